@@ -14,7 +14,9 @@ namespace {
 uint32_t ReadU32(const unsigned char* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
-uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 [[noreturn]] void Fail(std::string_view name, const char* why) {
     throw Error("Bitmap " + std::string(name) + " cannot be read: " + why);

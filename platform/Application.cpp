@@ -1,0 +1,323 @@
+#include "platform/Application.h"
+
+#include "platform/Control.h"
+#include "platform/Error.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+Application::Application(Backend& backend) : backend_(backend) {}
+
+Application::~Application() {
+    // Windows go in the reverse order of their creation, while the loop's state still exists.
+    while (!owned_.empty()) {
+        owned_.pop_back();
+    }
+}
+
+void Application::Initialize() {
+    icon_ = Bitmap::LoadFromResourceName("MAINICON");
+}
+
+void Application::RegisterForm(Form* form) {
+    forms_.push_back(form);
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+    }
+}
+
+void Application::UnregisterForm(Form* form) {
+    std::erase(forms_, form);
+    std::erase(modalStack_, form);
+    if (capture_ != nullptr && &capture_->Owner() == form) {
+        capture_ = nullptr;
+    }
+    if (mainForm_ == form) {
+        mainForm_ = nullptr;
+    }
+}
+
+void Application::ControlDestroyed(Control* control) {
+    if (capture_ == control) {
+        capture_ = nullptr;
+    }
+}
+
+void Application::AddTimer(Timer* timer) {
+    timers_.push_back(timer);
+}
+void Application::RemoveTimer(Timer* timer) {
+    std::erase(timers_, timer);
+}
+
+Form* Application::ActiveForm() const {
+    return modalStack_.empty() ? mainForm_ : modalStack_.back();
+}
+
+Form* Application::FindForm(WindowId window) const {
+    for (Form* form : forms_) {
+        if (form->Handle() == window) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+void Application::Run() {
+    if (mainForm_ != nullptr) {
+        mainForm_->Show();
+    }
+    while (!terminated_) {
+        ProcessOne(kForever);
+    }
+}
+
+void Application::Terminate() {
+    terminated_ = true;
+}
+
+void Application::ShowException(const std::exception& error) {
+    backend_.ShowErrorBox(Title, error.what());
+}
+
+bool Application::RunUntil(const std::function<bool()>& done, int64_t timeoutMs) {
+    const int64_t outer = limit_;
+    limit_ = Now() + timeoutMs;
+    while (!done() && !terminated_ && Now() < limit_) {
+        ProcessOne(limit_);
+    }
+    limit_ = outer;
+    return done();
+}
+
+void Application::RunFor(int64_t milliseconds) {
+    RunUntil([] { return false; }, milliseconds);
+}
+
+void Application::RunModal(Form* form) {
+    CancelCapture();
+    Form* below = ActiveForm();
+    modalStack_.push_back(form);
+    backend_.ActivateWindow(form->Handle(), below != nullptr ? below->Handle() : kNoWindow);
+    UpdateTextInput();
+    form->Activated();
+    while (!form->closeRequested_ && !terminated_) {
+        if (limit_ != kForever && Now() >= limit_) {
+            // Only a test's clock has a limit; a modal window left open there is a test fault.
+            std::erase(modalStack_, form);
+            form->Hide();
+            throw Error("time limit reached with the window \"" + form->Caption() +
+                        "\" still shown modally");
+        }
+        ProcessOne(limit_);
+    }
+    std::erase(modalStack_, form);
+    form->Hide();
+    if (terminated_) {
+        return;
+    }
+    Form* next = ActiveForm();
+    if (next != nullptr) {
+        // X gives the focus to nobody when a window closes; hand it back explicitly.
+        Form* nextBelow = modalStack_.size() >= 2 ? modalStack_[modalStack_.size() - 2] : nullptr;
+        backend_.ActivateWindow(next->Handle(),
+                                next->IsModal() && nextBelow ? nextBelow->Handle() : kNoWindow);
+        UpdateTextInput();
+        next->Activated();
+    }
+}
+
+void Application::ProcessOne(int64_t limit) {
+    Event event;
+    if (backend_.WaitEvent(event, Now())) {
+        Dispatch(event);
+        return;
+    }
+    if (PaintDirty() || FireDueTimer()) {
+        return;
+    }
+    if (backend_.WaitEvent(event, NextDeadline(limit))) {
+        Dispatch(event);
+    }
+}
+
+bool Application::PaintDirty() {
+    bool painted = false;
+    for (Form* form : forms_) {
+        if (form->Visible() && form->Dirty()) {
+            form->Repaint();
+            painted = true;
+        }
+    }
+    return painted;
+}
+
+bool Application::FireDueTimer() {
+    const int64_t now = Now();
+    Timer* due = nullptr;
+    for (Timer* timer : timers_) {
+        if (timer->Armed() && timer->Deadline() <= now &&
+            (due == nullptr || timer->Deadline() < due->Deadline())) {
+            due = timer;
+        }
+    }
+    if (due == nullptr) {
+        return false;
+    }
+    due->Fire(now);
+    return true;
+}
+
+int64_t Application::NextDeadline(int64_t limit) const {
+    int64_t deadline = limit;
+    for (const Timer* timer : timers_) {
+        if (timer->Armed() && (deadline == kForever || timer->Deadline() < deadline)) {
+            deadline = timer->Deadline();
+        }
+    }
+    return deadline;
+}
+
+void Application::UpdateTextInput() {
+    Form* active = ActiveForm();
+    const bool wanted = active != nullptr && active->FocusedControl() != nullptr &&
+                        active->FocusedControl()->CanFocus();
+    if (wanted != textInput_) {
+        textInput_ = wanted;
+        backend_.SetTextInput(wanted);
+    }
+}
+
+void Application::Dispatch(const Event& event) {
+    switch (event.Type) {
+    case EventType::Call:
+        if (event.Action) {
+            event.Action();
+        }
+        break;
+    case EventType::Quit:
+        Terminate();
+        break;
+    case EventType::CloseRequest:
+        DispatchClose(event);
+        break;
+    case EventType::KeyDown: {
+        // Keys go to the program's own notion of the active window, whatever window the
+        // backend says had the focus.
+        Form* form = ActiveForm();
+        if (form == nullptr) {
+            break;
+        }
+        if (Control* focused = form->FocusedControl()) {
+            focused->KeyDown(event.Key, event.Shift);
+        } else if (form->OnKeyDown) {
+            form->OnKeyDown(event.Key, event.Shift);
+        }
+        break;
+    }
+    case EventType::TextInput: {
+        Form* form = ActiveForm();
+        if (form != nullptr && form->FocusedControl() != nullptr) {
+            form->FocusedControl()->TextInput(event.Text);
+        }
+        break;
+    }
+    case EventType::MouseDown:
+        DispatchMouseDown(event);
+        break;
+    case EventType::MouseUp:
+        DispatchMouseUp(event);
+        break;
+    case EventType::MouseMove:
+        DispatchMouseMove(event);
+        break;
+    }
+    UpdateTextInput();
+}
+
+void Application::DispatchClose(const Event& event) {
+    Form* form = FindForm(event.Window);
+    if (form == nullptr) {
+        return;
+    }
+    if (form == mainForm_) {
+        Terminate();
+    } else if (form == ActiveForm() && form->IsModal()) {
+        form->Close();
+    }
+}
+
+void Application::DispatchMouseDown(const Event& event) {
+    Form* form = FindForm(event.Window);
+    // Windows below a modal one are disabled; X delivers their clicks anyway.
+    if (form == nullptr || form != ActiveForm()) {
+        return;
+    }
+    const int64_t now = Now();
+    const bool isDouble = lastPress_.Valid && !lastPress_.WasDouble &&
+                          lastPress_.Window == event.Window && lastPress_.Button == event.Button &&
+                          now - lastPress_.Time <= kDoubleClickMs &&
+                          std::abs(event.X - lastPress_.X) <= kDoubleClickDistance &&
+                          std::abs(event.Y - lastPress_.Y) <= kDoubleClickDistance;
+    lastPress_ = {now, event.Window, event.Button, event.X, event.Y, isDouble, true};
+
+    Control* control = form->ControlAt(event.X, event.Y);
+    if (control == nullptr) {
+        return;
+    }
+    if (event.Button == MouseButton::Left && control->CapturesMouse()) {
+        capture_ = control;
+        clickArmed_ = !isDouble;
+    }
+    const Rect bounds = control->WindowBounds();
+    control->MouseDown(event.Button, event.Shift, event.X - bounds.Left, event.Y - bounds.Top,
+                       isDouble);
+}
+
+void Application::DispatchMouseUp(const Event& event) {
+    Form* form = FindForm(event.Window);
+    if (event.Button == MouseButton::Left && capture_ != nullptr) {
+        Control* target = capture_;
+        const bool click = clickArmed_ && &target->Owner() == form &&
+                           target->VisibleBounds().Contains(event.X, event.Y);
+        capture_ = nullptr;
+        clickArmed_ = false;
+        const Rect bounds = target->WindowBounds();
+        // The click comes first, so the released picture returns only when the action is done.
+        if (click) {
+            target->Click();
+        }
+        target->MouseUp(event.Button, event.Shift, event.X - bounds.Left, event.Y - bounds.Top);
+        return;
+    }
+    if (form == nullptr || form != ActiveForm()) {
+        return;
+    }
+    if (Control* control = form->ControlAt(event.X, event.Y)) {
+        const Rect bounds = control->WindowBounds();
+        control->MouseUp(event.Button, event.Shift, event.X - bounds.Left, event.Y - bounds.Top);
+    }
+}
+
+void Application::DispatchMouseMove(const Event& event) {
+    if (capture_ != nullptr && capture_->Owner().Handle() == event.Window) {
+        const Rect bounds = capture_->WindowBounds();
+        capture_->MouseMove(event.X - bounds.Left, event.Y - bounds.Top);
+    }
+}
+
+void Application::CancelCapture() {
+    if (capture_ == nullptr) {
+        return;
+    }
+    Control* target = capture_;
+    capture_ = nullptr;
+    clickArmed_ = false;
+    target->MouseUp(MouseButton::Left, {}, -1, -1);
+}
+
+} // namespace platform

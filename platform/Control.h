@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Events.h"
+#include "platform/Geometry.h"
+#include "platform/Paint.h"
+
+#include <string>
+
+namespace platform {
+
+class Form;
+
+// A visible part of a window. Controls are owned by their form, stacked in the order they are
+// created (later ones lie on top), and placed relative to their parent's top-left corner.
+class Control {
+public:
+    Control(Form& owner, Control* parent, Rect bounds);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Form& Owner() const { return owner_; }
+    Control* Parent() const { return parent_; }
+    const Rect& Bounds() const { return bounds_; }
+    int Width() const { return bounds_.Width; }
+    int Height() const { return bounds_.Height; }
+    // Bounds in the window's client coordinates.
+    Rect WindowBounds() const;
+    // The visible part of the control in window coordinates, after every ancestor's clipping.
+    Rect VisibleBounds() const;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    // Marks the control for repainting; the window repaints once when its loop is idle.
+    void Invalidate();
+
+    virtual void Paint(const PaintContext& context, const Rect& bounds) = 0;
+
+    // Input, in the control's own coordinates. A control that takes mouse capture receives
+    // the left release wherever the pointer is.
+    virtual bool CapturesMouse() const { return false; }
+    virtual bool CanFocus() const { return false; }
+    virtual void MouseDown(MouseButton, ShiftState, int, int, bool /*doubleClick*/) {}
+    virtual void MouseUp(MouseButton, ShiftState, int, int) {}
+    virtual void MouseMove(int, int) {}
+    virtual void Click() {}
+    virtual void KeyDown(int, ShiftState) {}
+    virtual void TextInput(const std::string&) {}
+    virtual void FocusChanged(bool) {}
+
+private:
+    Form& owner_;
+    Control* parent_;
+    Rect bounds_;
+    bool visible_ = true;
+};
+
+} // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/Form.h"
+
+#include "platform/Application.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool ShownWithAncestors(const Control& control) {
+    for (const Control* c = &control; c != nullptr; c = c->Parent()) {
+        if (!c->Visible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
+    : app_(app), caption_(std::move(caption)), frame_(clientWidth, clientHeight) {
+    app_.RegisterForm(this);
+    const bool isMain = app_.MainForm() == this;
+    WindowSpec spec;
+    spec.Title = isMain ? app_.Title : caption_;
+    spec.Width = clientWidth;
+    spec.Height = clientHeight;
+    spec.TaskbarEntry = isMain;
+    spec.Icon = isMain && !app_.Icon().Empty() ? &app_.Icon() : nullptr;
+    handle_ = app_.GetBackend().CreateWindow(spec);
+    InvalidateAll();
+}
+
+Form::~Form() {
+    app_.UnregisterForm(this);
+    app_.GetBackend().DestroyWindow(handle_);
+}
+
+bool Form::IsActive() const {
+    return app_.ActiveForm() == this;
+}
+
+void Form::Show() {
+    if (visible_) {
+        return;
+    }
+    visible_ = true;
+    InvalidateAll();
+    app_.GetBackend().ShowWindow(handle_, true);
+    app_.GetBackend().ActivateWindow(handle_, kNoWindow);
+    Activated();
+}
+
+void Form::Hide() {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    app_.GetBackend().ShowWindow(handle_, false);
+}
+
+int Form::ShowModal() {
+    ModalResult = 0;
+    closeRequested_ = false;
+    modal_ = true;
+    visible_ = true;
+    InvalidateAll();
+    app_.GetBackend().ShowWindow(handle_, true);
+    app_.RunModal(this);
+    modal_ = false;
+    return ModalResult;
+}
+
+void Form::Close() {
+    if (modal_) {
+        closeRequested_ = true;
+        if (ModalResult == 0) {
+            ModalResult = 2; // cancelled: closed without a result of its own
+        }
+    } else {
+        Hide();
+    }
+}
+
+void Form::SetFocusedControl(Control* control) {
+    if (control == focused_) {
+        return;
+    }
+    Control* previous = focused_;
+    focused_ = control;
+    if (previous != nullptr) {
+        previous->FocusChanged(false);
+    }
+    if (focused_ != nullptr) {
+        focused_->FocusChanged(true);
+    }
+}
+
+void Form::Activated() {
+    if (OnActivate) {
+        OnActivate();
+    }
+}
+
+Control* Form::ControlAt(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        const Control& control = **it;
+        if (ShownWithAncestors(control) && control.VisibleBounds().Contains(x, y)) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+void Form::Invalidate(const Rect& area) {
+    dirty_ = Union(dirty_, Intersect(area, {0, 0, ClientWidth(), ClientHeight()}));
+}
+
+void Form::Repaint() {
+    const Rect area = dirty_;
+    dirty_ = {};
+    if (area.Empty()) {
+        return;
+    }
+    PaintRect({frame_, area}, area, Color);
+    for (const auto& control : controls_) {
+        if (!ShownWithAncestors(*control)) {
+            continue;
+        }
+        const Rect clip = Intersect(area, control->VisibleBounds());
+        if (!clip.Empty()) {
+            control->Paint({frame_, clip}, control->WindowBounds());
+        }
+    }
+    app_.GetBackend().Present(handle_, frame_);
+}
+
+} // namespace platform

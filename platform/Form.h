@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Control.h"
+#include "platform/Events.h"
+#include "platform/Geometry.h"
+#include "platform/Text.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Application;
+
+// A borderless window, centred on the screen, that composes its controls into its own
+// framebuffer. Created hidden; shown by the message loop (the main window) or modally.
+class Form {
+public:
+    Form(Application& app, std::string caption, int clientWidth, int clientHeight);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Application& App() const { return app_; }
+    WindowId Handle() const { return handle_; }
+    const std::string& Caption() const { return caption_; }
+    int ClientWidth() const { return frame_.Width(); }
+    int ClientHeight() const { return frame_.Height(); }
+
+    Pixel Color = Rgb(0xF0, 0xF0, 0xF0);
+    platform::Font Font;
+
+    std::function<void()> OnActivate;
+    std::function<void(int key, ShiftState shift)> OnKeyDown;
+
+    template <class C, class... Args> C* Create(Control* parent, Rect bounds, Args&&... args) {
+        auto control = std::make_unique<C>(*this, parent, bounds, std::forward<Args>(args)...);
+        C* raw = control.get();
+        controls_.push_back(std::move(control));
+        Invalidate(raw->VisibleBounds());
+        return raw;
+    }
+
+    void Show();
+    void Hide();
+    // Shows the window above the others, which take no input until it closes, and runs a
+    // nested message loop until it does. Returns the modal result (0 when the program ends).
+    int ShowModal();
+    // Ends the modal loop of this window; on any other window, hides it.
+    void Close();
+    int ModalResult = 0;
+
+    bool Visible() const { return visible_; }
+    bool IsModal() const { return modal_; }
+    // The window that takes keys and clicks: the top modal window, else the main window.
+    bool IsActive() const;
+
+    Control* FocusedControl() const { return focused_; }
+    void SetFocusedControl(Control* control);
+
+    // Topmost visible control under a client point, or nullptr.
+    Control* ControlAt(int x, int y) const;
+
+    void Invalidate(const Rect& area);
+    void InvalidateAll() { Invalidate({0, 0, ClientWidth(), ClientHeight()}); }
+    bool Dirty() const { return !dirty_.Empty(); }
+    // Composes the dirty region and hands the frame to the backend.
+    void Repaint();
+    const Bitmap& Frame() const { return frame_; }
+
+private:
+    friend class Application;
+    void Activated();
+
+    Application& app_;
+    std::string caption_;
+    WindowId handle_ = kNoWindow;
+    Bitmap frame_;
+    Rect dirty_;
+    bool visible_ = false;
+    bool modal_ = false;
+    bool closeRequested_ = false;
+    Control* focused_ = nullptr;
+    std::vector<std::unique_ptr<Control>> controls_;
+};
+
+} // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/HeadlessBackend.h"
+
+#include "platform/Error.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
+    if (!queue_.empty()) {
+        auto first = queue_.begin();
+        if (deadlineMs == kForever || first->first <= std::max(now_, deadlineMs)) {
+            now_ = std::max(now_, first->first);
+            event = std::move(first->second);
+            queue_.erase(first);
+            return true;
+        }
+    }
+    if (deadlineMs == kForever) {
+        // Nothing could ever wake this loop: on a real display it would sleep for good.
+        throw Error("headless loop waits forever: no input queued and no timer running");
+    }
+    now_ = std::max(now_, deadlineMs);
+    return false;
+}
+
+WindowId HeadlessBackend::CreateWindow(const WindowSpec& spec) {
+    const WindowId id = nextId_++;
+    windows_[id].Spec = spec;
+    return id;
+}
+
+void HeadlessBackend::DestroyWindow(WindowId window) {
+    windows_.erase(window);
+    if (focused_ == window) {
+        focused_ = kNoWindow;
+    }
+}
+
+void HeadlessBackend::ShowWindow(WindowId window, bool visible) {
+    windows_.at(window).Visible = visible;
+    if (!visible && focused_ == window) {
+        focused_ = kNoWindow;
+    }
+}
+
+void HeadlessBackend::ActivateWindow(WindowId window, WindowId) {
+    focused_ = window;
+}
+
+void HeadlessBackend::Present(WindowId window, const Bitmap& frame) {
+    Window& w = windows_.at(window);
+    w.Screen = frame;
+    ++w.Presents;
+}
+
+void HeadlessBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+    ErrorBoxes.push_back({title, message});
+}
+
+void HeadlessBackend::Post(int64_t at, Event event) {
+    queue_.emplace(at, std::move(event));
+}
+
+void HeadlessBackend::Key(int64_t at, WindowId window, int key, ShiftState shift) {
+    Event e;
+    e.Type = EventType::KeyDown;
+    e.Window = window;
+    e.Key = key;
+    e.Shift = shift;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Type(int64_t at, WindowId window, const std::string& utf8) {
+    Event e;
+    e.Type = EventType::TextInput;
+    e.Window = window;
+    e.Text = utf8;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Press(int64_t at, WindowId window, MouseButton button, int x, int y) {
+    Event e;
+    e.Type = EventType::MouseDown;
+    e.Window = window;
+    e.Button = button;
+    e.X = x;
+    e.Y = y;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Release(int64_t at, WindowId window, MouseButton button, int x, int y) {
+    Event e;
+    e.Type = EventType::MouseUp;
+    e.Window = window;
+    e.Button = button;
+    e.X = x;
+    e.Y = y;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Move(int64_t at, WindowId window, int x, int y) {
+    Event e;
+    e.Type = EventType::MouseMove;
+    e.Window = window;
+    e.X = x;
+    e.Y = y;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Call(int64_t at, std::function<void()> action) {
+    Event e;
+    e.Type = EventType::Call;
+    e.Action = std::move(action);
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::RequestClose(int64_t at, WindowId window) {
+    Event e;
+    e.Type = EventType::CloseRequest;
+    e.Window = window;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::Quit(int64_t at) {
+    Event e;
+    e.Type = EventType::Quit;
+    Post(at, std::move(e));
+}
+
+int HeadlessBackend::VisibleWindowCount() const {
+    return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
+                                          [](const auto& entry) { return entry.second.Visible; }));
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A window system without a display, for tests: a virtual clock that moves only when the loop
+// waits, input queued at virtual times, and every window's presented pixels readable.
+class HeadlessBackend final : public Backend {
+public:
+    struct Window {
+        WindowSpec Spec;
+        bool Visible = false;
+        Bitmap Screen; // the last presented frame
+        int Presents = 0;
+    };
+
+    int64_t NowMs() override { return now_; }
+    bool WaitEvent(Event& event, int64_t deadlineMs) override;
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void Present(WindowId window, const Bitmap& frame) override;
+    void SetTextInput(bool enabled) override { textInput_ = enabled; }
+    std::string ClipboardText() override { return Clipboard; }
+    void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+    // Scripting, at absolute virtual times; equal times keep the order they were queued in.
+    void Post(int64_t at, Event event);
+    void Key(int64_t at, WindowId window, int key, ShiftState shift = {});
+    void Type(int64_t at, WindowId window, const std::string& utf8);
+    void Press(int64_t at, WindowId window, MouseButton button, int x, int y);
+    void Release(int64_t at, WindowId window, MouseButton button, int x, int y);
+    void Move(int64_t at, WindowId window, int x, int y);
+    void Call(int64_t at, std::function<void()> action);
+    void RequestClose(int64_t at, WindowId window);
+    void Quit(int64_t at);
+    bool Pending() const { return !queue_.empty(); }
+
+    // Inspection.
+    const Window& GetWindow(WindowId window) const { return windows_.at(window); }
+    bool IsVisible(WindowId window) const { return windows_.at(window).Visible; }
+    const Bitmap& Screen(WindowId window) const { return windows_.at(window).Screen; }
+    int PresentCount(WindowId window) const { return windows_.at(window).Presents; }
+    WindowId FocusedWindow() const { return focused_; }
+    bool TextInputEnabled() const { return textInput_; }
+    int WindowCount() const { return static_cast<int>(windows_.size()); }
+    int VisibleWindowCount() const;
+
+    std::string Clipboard;
+    struct ErrorBox {
+        std::string Title;
+        std::string Message;
+    };
+    std::vector<ErrorBox> ErrorBoxes;
+
+private:
+    int64_t now_ = 0;
+    int nextId_ = 1;
+    WindowId focused_ = kNoWindow;
+    bool textInput_ = false;
+    std::multimap<int64_t, Event> queue_;
+    std::map<WindowId, Window> windows_;
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <memory>
+
+namespace platform {
+
+// Real windows, keyboard, mouse and clock through SDL2. SDL's types stay in SdlBackend.cpp.
+class SdlBackend final : public Backend {
+public:
+    // Throws platform::Error when SDL video cannot start, or ("no display") when SDL fell back
+    // to an invisible driver that nobody asked for.
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    int64_t NowMs() override;
+    bool WaitEvent(Event& event, int64_t deadlineMs) override;
+
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void Present(WindowId window, const Bitmap& frame) override;
+
+    void SetTextInput(bool enabled) override;
+    std::string ClipboardText() override;
+
+    void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform
