@@ -1,0 +1,460 @@
+#include "platform/SdlBackend.h"
+
+#include "platform/Error.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct WindowSlot {
+    SDL_Window* Window = nullptr;
+    // Wraps the frame handed to Present, so its blit map to the window surface is built once.
+    SDL_Surface* Source = nullptr;
+    bool Presented = false;
+};
+
+ShiftState ShiftFrom(Uint16 mod) {
+    ShiftState shift;
+    shift.Shift = (mod & KMOD_SHIFT) != 0;
+    shift.Ctrl = (mod & KMOD_CTRL) != 0;
+    shift.Alt = (mod & KMOD_ALT) != 0;
+    return shift;
+}
+
+// Keypad keys with Num Lock off act as the navigation keys printed on them.
+int KeypadKey(SDL_Keycode sym, bool numLock) {
+    if (sym == SDLK_KP_ENTER) {
+        return vk::Return;
+    }
+    if (numLock) {
+        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+            return 97 + static_cast<int>(sym - SDLK_KP_1);
+        }
+        switch (sym) {
+        case SDLK_KP_0:
+            return 96;
+        case SDLK_KP_PERIOD:
+            return 110;
+        default:
+            break;
+        }
+    } else {
+        switch (sym) {
+        case SDLK_KP_0:
+            return vk::Insert;
+        case SDLK_KP_1:
+            return vk::End;
+        case SDLK_KP_2:
+            return vk::Down;
+        case SDLK_KP_3:
+            return 34;
+        case SDLK_KP_4:
+            return vk::Left;
+        case SDLK_KP_6:
+            return vk::Right;
+        case SDLK_KP_7:
+            return vk::Home;
+        case SDLK_KP_8:
+            return vk::Up;
+        case SDLK_KP_9:
+            return 33;
+        case SDLK_KP_PERIOD:
+            return vk::Delete;
+        default:
+            break;
+        }
+    }
+    switch (sym) {
+    case SDLK_KP_MULTIPLY:
+        return 106;
+    case SDLK_KP_PLUS:
+        return 107;
+    case SDLK_KP_MINUS:
+        return 109;
+    case SDLK_KP_DIVIDE:
+        return 111;
+    default:
+        return 0;
+    }
+}
+
+// The virtual-key code of a key, or 0 for keys the windows have no use for.
+int VirtualKey(const SDL_Keysym& key) {
+    const SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return 'A' + static_cast<int>(sym - SDLK_a);
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        return '0' + static_cast<int>(sym - SDLK_0);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return 112 + static_cast<int>(sym - SDLK_F1);
+    }
+    switch (sym) {
+    case SDLK_BACKSPACE:
+        return vk::Back;
+    case SDLK_TAB:
+        return vk::Tab;
+    case SDLK_RETURN:
+        return vk::Return;
+    case SDLK_ESCAPE:
+        return vk::Escape;
+    case SDLK_SPACE:
+        return vk::Space;
+    case SDLK_PAGEUP:
+        return 33;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_END:
+        return vk::End;
+    case SDLK_HOME:
+        return vk::Home;
+    case SDLK_LEFT:
+        return vk::Left;
+    case SDLK_UP:
+        return vk::Up;
+    case SDLK_RIGHT:
+        return vk::Right;
+    case SDLK_DOWN:
+        return vk::Down;
+    case SDLK_INSERT:
+        return vk::Insert;
+    case SDLK_DELETE:
+        return vk::Delete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 18;
+    case SDLK_PAUSE:
+        return 19;
+    case SDLK_CAPSLOCK:
+        return 20;
+    case SDLK_SEMICOLON:
+        return 186;
+    case SDLK_EQUALS:
+        return 187;
+    case SDLK_COMMA:
+        return 188;
+    case SDLK_MINUS:
+        return 189;
+    case SDLK_PERIOD:
+        return 190;
+    case SDLK_SLASH:
+        return 191;
+    case SDLK_BACKQUOTE:
+        return 192;
+    case SDLK_LEFTBRACKET:
+        return 219;
+    case SDLK_BACKSLASH:
+        return 220;
+    case SDLK_RIGHTBRACKET:
+        return 221;
+    case SDLK_QUOTE:
+        return 222;
+    default:
+        return KeypadKey(sym, (key.mod & KMOD_NUM) != 0);
+    }
+}
+
+bool ButtonFrom(Uint8 button, MouseButton& out) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        out = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        out = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        out = MouseButton::Middle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+} // namespace
+
+struct SdlBackend::Impl {
+    std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
+
+    WindowSlot* Slot(WindowId id) {
+        if (id < 1 || id > static_cast<int>(slots.size()) || slots[id - 1].Window == nullptr) {
+            return nullptr;
+        }
+        return &slots[id - 1];
+    }
+
+    WindowId IdOf(Uint32 sdlId) const {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].Window != nullptr && SDL_GetWindowID(slots[i].Window) == sdlId) {
+                return static_cast<WindowId>(i + 1);
+            }
+        }
+        return kNoWindow;
+    }
+
+    // With no window manager, X keeps no copy of a covered window: put the last frame back.
+    void Repaint(Uint32 sdlId) {
+        if (WindowSlot* slot = Slot(IdOf(sdlId)); slot != nullptr && slot->Presented) {
+            SDL_UpdateWindowSurface(slot->Window);
+        }
+    }
+
+    bool Translate(const SDL_Event& in, Event& out);
+};
+
+// The one place where SDL's events become the layer's. Returns false for events it drops.
+bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
+    out = Event{};
+    switch (in.type) {
+    case SDL_KEYDOWN:
+        out.Type = EventType::KeyDown;
+        out.Window = IdOf(in.key.windowID);
+        out.Key = VirtualKey(in.key.keysym);
+        out.Shift = ShiftFrom(in.key.keysym.mod);
+        return out.Key != 0;
+    case SDL_TEXTINPUT:
+        out.Type = EventType::TextInput;
+        out.Window = IdOf(in.text.windowID);
+        out.Text = in.text.text;
+        return !out.Text.empty();
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.Type = in.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+        out.Window = IdOf(in.button.windowID);
+        out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
+        out.X = in.button.x;
+        out.Y = in.button.y;
+        return out.Window != kNoWindow && ButtonFrom(in.button.button, out.Button);
+    case SDL_MOUSEMOTION:
+        out.Type = EventType::MouseMove;
+        out.Window = IdOf(in.motion.windowID);
+        out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
+        out.X = in.motion.x;
+        out.Y = in.motion.y;
+        return out.Window != kNoWindow;
+    case SDL_WINDOWEVENT:
+        if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.Type = EventType::CloseRequest;
+            out.Window = IdOf(in.window.windowID);
+            return out.Window != kNoWindow;
+        }
+        if (in.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            Repaint(in.window.windowID);
+        }
+        return false;
+    case SDL_QUIT:
+        out.Type = EventType::Quit;
+        return true;
+    default:
+        return false;
+    }
+}
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+    // A window surface without a renderer: otherwise the first surface request recreates the X
+    // window, which takes a quarter of a second and drops its modal link.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A press that gives a window the focus still counts as a press.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The layer counts double clicks itself; keep SDL's notion of one to a few pixels too.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
+    // Closing the last window is a close request like any other, not the session's end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+
+    const bool driverChosen =
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr && *SDL_GetHint(SDL_HINT_VIDEODRIVER) != '\0';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string reason = SDL_GetError();
+        SDL_Quit();
+        throw Error(driverChosen ? "cannot start the video driver: " + reason
+                                 : "no display (" + reason + ")");
+    }
+    // Without DISPLAY, SDL quietly picks a driver that draws nowhere.
+    if (!driverChosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw Error("no display");
+    }
+    // SDL starts with text input on; it is wanted only while an edit box has the focus.
+    SDL_StopTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    for (WindowSlot& slot : impl_->slots) {
+        if (slot.Source != nullptr) {
+            SDL_FreeSurface(slot.Source);
+        }
+        if (slot.Window != nullptr) {
+            SDL_DestroyWindow(slot.Window);
+        }
+    }
+    SDL_Quit();
+}
+
+int64_t SdlBackend::NowMs() {
+    return static_cast<int64_t>(SDL_GetTicks64());
+}
+
+bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
+    for (;;) {
+        SDL_Event in;
+        int got = 0;
+        if (deadlineMs == kForever) {
+            got = SDL_WaitEvent(&in);
+        } else {
+            const int64_t remaining = deadlineMs - NowMs();
+            if (remaining <= 0) {
+                got = SDL_PollEvent(&in);
+                if (got == 0) {
+                    return false;
+                }
+            } else {
+                got = SDL_WaitEventTimeout(&in,
+                                           static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
+            }
+        }
+        if (got != 0 && impl_->Translate(in, event)) {
+            return true;
+        }
+    }
+}
+
+WindowId SdlBackend::CreateWindow(const WindowSpec& spec) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (!spec.TaskbarEntry) {
+        flags |= SDL_WINDOW_SKIP_TASKBAR;
+    }
+    SDL_Window* window = SDL_CreateWindow(spec.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, spec.Width, spec.Height, flags);
+    if (window == nullptr) {
+        throw Error("cannot create the window \"" + spec.Title + "\": " + SDL_GetError());
+    }
+    if (spec.TaskbarEntry && spec.Icon != nullptr && !spec.Icon->Empty()) {
+        const Bitmap& icon = *spec.Icon;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
+                                                              SDL_PIXELFORMAT_RGB888);
+        if (surface != nullptr) {
+            for (int y = 0; y < icon.Height(); ++y) {
+                std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, icon.Row(y),
+                            static_cast<std::size_t>(icon.Width()) * sizeof(Pixel));
+            }
+            SDL_SetWindowIcon(window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    impl_->slots.push_back(WindowSlot{window, nullptr, false});
+    return static_cast<WindowId>(impl_->slots.size());
+}
+
+void SdlBackend::DestroyWindow(WindowId window) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    if (slot->Source != nullptr) {
+        SDL_FreeSurface(slot->Source);
+    }
+    SDL_DestroyWindow(slot->Window);
+    *slot = WindowSlot{};
+}
+
+void SdlBackend::ShowWindow(WindowId window, bool visible) {
+    if (WindowSlot* slot = impl_->Slot(window); slot != nullptr) {
+        if (visible) {
+            SDL_ShowWindow(slot->Window);
+        } else {
+            SDL_HideWindow(slot->Window);
+        }
+    }
+}
+
+void SdlBackend::ActivateWindow(WindowId window, WindowId modalFor) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    // The window surface must exist before the modal link: making it may replace the X window.
+    SDL_GetWindowSurface(slot->Window);
+    if (WindowSlot* parent = impl_->Slot(modalFor); parent != nullptr) {
+        SDL_SetWindowModalFor(slot->Window, parent->Window);
+    }
+    SDL_RaiseWindow(slot->Window);
+    // With no window manager the focus goes nowhere when a window above closes; take it.
+    SDL_SetWindowInputFocus(slot->Window);
+}
+
+void SdlBackend::Present(WindowId window, const Bitmap& frame) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr || frame.Empty()) {
+        return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(slot->Window);
+    if (target == nullptr) {
+        return;
+    }
+    // SDL only reads a blit's source; the const is dropped to wrap the frame without copying.
+    void* pixels = const_cast<Pixel*>(frame.Row(0));
+    SDL_Surface*& source = slot->Source;
+    if (source != nullptr && (source->w != frame.Width() || source->h != frame.Height())) {
+        SDL_FreeSurface(source);
+        source = nullptr;
+    }
+    if (source == nullptr) {
+        source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame.Width(), frame.Height(), 32,
+                                                    frame.Width() * static_cast<int>(sizeof(Pixel)),
+                                                    SDL_PIXELFORMAT_RGB888);
+        if (source == nullptr) {
+            return;
+        }
+    }
+    source->pixels = pixels;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(slot->Window);
+    slot->Presented = true;
+}
+
+void SdlBackend::SetTextInput(bool enabled) {
+    if (enabled) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+std::string SdlBackend::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) {
+        return {};
+    }
+    std::string result = text;
+    SDL_free(text);
+    return result;
+}
+
+void SdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) !=
+        0) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+}
+
+} // namespace platform
