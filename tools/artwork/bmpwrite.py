@@ -53,6 +53,15 @@ def write_bmp24(path, image):
 
 
 def quantise(image):
-    """RGB -> palette image of exactly 256 entries, without dithering so flat areas stay flat."""
+    """RGB -> palette image. A picture of at most 256 colours keeps them exactly; others get a
+    median-cut palette, without dithering so that flat areas stay flat."""
     image = image.convert("RGB")
-    return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    colours = image.getcolors(256)
+    if colours is None:
+        return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    index = {colour: i for i, (_, colour) in enumerate(colours)}
+    result = Image.new("P", image.size)
+    result.putdata([index[pixel] for pixel in image.getdata()])
+    palette = [channel for _, colour in colours for channel in colour]
+    result.putpalette(palette + [0] * (768 - len(palette)))
+    return result

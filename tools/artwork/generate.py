@@ -1,60 +1,118 @@
 #!/usr/bin/python3
-"""Draws every picture of the game into assets/ (rough first pass)."""
+"""Draws every picture of the game and writes them as BMP files into assets/.
+
+Run with a Python that has PIL:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
+--preview also writes every picture as PNG into DIR, with sample screens composed from them.
+The output is the same on every run: each picture draws from its own fixed random seed.
+"""
 
 import os
+import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import board  # noqa: E402
+import buttons  # noqa: E402
+import preview as preview_screens  # noqa: E402
+import sprites  # noqa: E402
+import windows  # noqa: E402
 from bmpwrite import quantise, write_bmp8, write_bmp24  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
-def word(size, text, ground, ink, font_size, dy=0):
-    image = Image.new("RGB", size, ground)
-    draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(FONT, font_size)
-    draw.text((size[0] // 2, size[1] // 2 + dy), text, fill=ink, font=font, anchor="mm")
-    return image
+def crop(image, box):
+    x, y, w, h = box
+    return image.crop((x, y, x + w, y + h))
 
 
-def disc(colour):
-    image = Image.new("RGB", (10, 10), (0, 0, 0))
-    ImageDraw.Draw(image).ellipse((0, 0, 9, 9), fill=colour)
-    return image
+class Output:
+    def __init__(self, root, preview=None):
+        self.root = root
+        self.preview = preview
+
+    def save8(self, relative, image):
+        """Writes the quantised picture and returns it as RGB, exactly as the game will see it."""
+        quantised = quantise(image)
+        write_bmp8(os.path.join(self.root, relative), quantised)
+        self._preview(relative, quantised)
+        return quantised.convert("RGB")
+
+    def save24(self, relative, image):
+        write_bmp24(os.path.join(self.root, relative), image)
+        self._preview(relative, image)
+        return image
+
+    def _preview(self, relative, image):
+        if self.preview:
+            name = os.path.splitext(os.path.basename(relative))[0] + ".png"
+            image.convert("RGB").save(os.path.join(self.preview, name))
 
 
-def save8(relative, image):
-    write_bmp8(os.path.join(ROOT, "assets", relative), quantise(image))
+def board_pictures(out):
+    background = out.save8("bitmaps/BSNAKE.bmp", board.board_background(random.Random(101)))
+    out.save8("bitmaps/GAMEOVER.bmp", board.game_over(random.Random(102), background))
+    out.save8("bitmaps/HEAD.bmp", sprites.head())
+    out.save8("bitmaps/BODY.bmp", sprites.body())
+    out.save8("bitmaps/HUNDRED.bmp", sprites.hundred())
+    out.save24("bitmaps/RPRIZE.bmp", sprites.prize())
+
+
+def main_window(out):
+    background = out.save8("windows/Form1Background.bmp",
+                           windows.main_background(random.Random(201)))
+    out.save8("windows/Form1ScoreCaption.bmp", windows.score_caption(background))
+    plaque_rng = random.Random(202)
+    for name, word in (("NEW", "New"), ("SCORE", "Scores"), ("ABOUT", "About"), ("EXIT", "Exit")):
+        ground = crop(background, windows.MAIN_BUTTONS[name])
+        plaque, mask = buttons.grey_plaque(plaque_rng, word)
+        out.save8(f"bitmaps/{name}1.bmp", buttons.main_button(ground, plaque, mask, False))
+        out.save8(f"bitmaps/{name}2.bmp", buttons.main_button(ground, plaque, mask, True))
+    out.save8("windows/MainIcon.bmp", sprites.icon())
+
+
+def high_score_window(out):
+    background = out.save8("windows/Form3Background.bmp",
+                           windows.high_score_background(random.Random(301)))
+    ground = crop(background, windows.HIGH_SCORE_CLOSE)
+    out.save8("bitmaps/SCOK1.bmp", buttons.high_score_ok(ground, False))
+    out.save8("bitmaps/SCOK2.bmp", buttons.high_score_ok(ground, True))
+
+
+def name_window(out):
+    panel = windows.name_background(random.Random(401))
+    ground = crop(panel, windows.NAME_OK)
+    released = buttons.name_ok(ground, False)
+    panel.paste(released, windows.NAME_OK[:2])
+    background = out.save8("windows/Form4Background.bmp", panel)
+    # Cut the released button from the written background so the two agree pixel for pixel.
+    out.save8("bitmaps/ENOK1.bmp", crop(background, windows.NAME_OK))
+    out.save8("bitmaps/ENOK2.bmp", buttons.name_ok(ground, True))
+
+
+def about_window(out):
+    ground = windows.about_ground(random.Random(501))
+    credits = out.save8("windows/AboutCredits.bmp",
+                        windows.about_credits(ground, random.Random(502)))
+    ok_ground = crop(credits, windows.ABOUT_OK)
+    out.save8("bitmaps/OK1.bmp", buttons.about_ok(ok_ground, False))
+    out.save8("bitmaps/OK2.bmp", buttons.about_ok(ok_ground, True))
 
 
 def main():
-    save8("bitmaps/BSNAKE.bmp", Image.new("RGB", (500, 400), (16, 22, 60)))
-    save8("bitmaps/HEAD.bmp", disc((200, 30, 30)))
-    save8("bitmaps/BODY.bmp", disc((210, 170, 40)))
-    save8("bitmaps/HUNDRED.bmp", disc((220, 220, 240)))
-    write_bmp24(os.path.join(ROOT, "assets", "bitmaps/RPRIZE.bmp"), disc((230, 190, 30)))
-    save8("bitmaps/GAMEOVER.bmp", word((455, 120), "Game Over", (170, 40, 40), (20, 20, 90), 60))
-    for name, text, height in (("NEW", "New", 40), ("SCORE", "Scores", 39), ("ABOUT", "About", 39),
-                               ("EXIT", "Exit", 40)):
-        save8(f"bitmaps/{name}1.bmp", word((70, height), text, (150, 150, 150), (20, 20, 20), 14))
-        save8(f"bitmaps/{name}2.bmp", word((70, height), text, (130, 130, 130), (20, 20, 20), 14, 2))
-    for name, size, text, ground, ink, font_size in (
-            ("OK", (75, 39), "Ok", (170, 170, 170), (0, 0, 0), 24),
-            ("SCOK", (80, 40), "OK", (160, 30, 30), (240, 200, 60), 20),
-            ("ENOK", (66, 25), "OK", (40, 70, 200), (250, 240, 60), 14)):
-        save8(f"bitmaps/{name}1.bmp", word(size, text, ground, ink, font_size))
-        darker = tuple(c * 3 // 4 for c in ground)
-        save8(f"bitmaps/{name}2.bmp", word(size, text, darker, ink, font_size))
-    save8("windows/Form1Background.bmp", Image.new("RGB", (600, 450), (200, 160, 70)))
-    save8("windows/Form1ScoreCaption.bmp", word((42, 16), "Score", (200, 160, 70), (30, 40, 160), 11))
-    save8("windows/Form3Background.bmp", word((250, 300), "High Score", (0, 0, 0), (230, 190, 60), 20))
-    save8("windows/Form4Background.bmp", word((250, 80), "Enter Your name:", (200, 160, 70), (30, 20, 10), 16))
-    save8("windows/AboutCredits.bmp", word((450, 300), "Tanglepath 1.0", (150, 150, 150), (30, 160, 40), 30))
-    save8("windows/MainIcon.bmp", disc((40, 160, 40)).resize((32, 32)))
+    preview = None
+    if len(sys.argv) > 2 and sys.argv[1] == "--preview":
+        preview = sys.argv[2]
+        os.makedirs(preview, exist_ok=True)
+    out = Output(os.path.join(ROOT, "assets"), preview)
+    board_pictures(out)
+    main_window(out)
+    high_score_window(out)
+    name_window(out)
+    about_window(out)
+    if preview:
+        preview_screens.compose(preview)
 
 
 if __name__ == "__main__":
