@@ -1,0 +1,48 @@
+#include "render/PictureButton.h"
+#include "RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace render {
+namespace {
+
+class PictureButtonTest : public testing::TestWithParam<ButtonPictures> {};
+
+TEST_P(PictureButtonTest, PressShowsPressedAndReleaseShowsReleased) {
+    const PictureButton button(GetParam().Released, GetParam().Pressed);
+    RecordingCanvas canvas;
+
+    button.MouseDown(canvas);
+    ASSERT_EQ(canvas.Calls, (std::vector<DrawCall>{{GetParam().Pressed, 0, 0}}));
+    button.MouseUp(canvas);
+
+    const std::vector<DrawCall> expected = {{GetParam().Pressed, 0, 0},
+                                            {GetParam().Released, 0, 0}};
+    EXPECT_EQ(canvas.Calls, expected);
+}
+
+// A double click's second press and its release redraw the same pictures again.
+TEST_P(PictureButtonTest, RepeatedPressesRedrawEachTime) {
+    const PictureButton button(GetParam().Released, GetParam().Pressed);
+    RecordingCanvas canvas;
+
+    for (int i = 0; i < 2; ++i) {
+        button.MouseDown(canvas);
+        button.MouseUp(canvas);
+    }
+
+    ASSERT_EQ(canvas.Calls.size(), 4u);
+    EXPECT_EQ(canvas.Calls[2], (DrawCall{GetParam().Pressed, 0, 0}));
+    EXPECT_EQ(canvas.Calls[3], (DrawCall{GetParam().Released, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllButtons, PictureButtonTest, testing::ValuesIn(kButtonPictures),
+                         [](const testing::TestParamInfo<ButtonPictures>& param) {
+                             return std::string(ResourceName(param.param.Released));
+                         });
+
+} // namespace
+} // namespace render
