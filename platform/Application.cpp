@@ -87,7 +87,13 @@ void Application::ShowException(const std::exception& error) {
 bool Application::RunUntil(const std::function<bool()>& done, int64_t timeoutMs) {
     const int64_t outer = limit_;
     limit_ = Now() + timeoutMs;
-    while (!done() && !terminated_ && Now() < limit_) {
+    while (!done() && !terminated_) {
+        if (Now() >= limit_) {
+            // What falls due at the limit itself still happens.
+            while (!done() && !terminated_ && ProcessPending()) {
+            }
+            break;
+        }
         ProcessOne(limit_);
     }
     limit_ = outer;
@@ -131,15 +137,20 @@ void Application::RunModal(Form* form) {
     }
 }
 
-void Application::ProcessOne(int64_t limit) {
+bool Application::ProcessPending() {
     Event event;
     if (backend_.WaitEvent(event, Now())) {
         Dispatch(event);
+        return true;
+    }
+    return PaintDirty() || FireDueTimer();
+}
+
+void Application::ProcessOne(int64_t limit) {
+    if (ProcessPending()) {
         return;
     }
-    if (PaintDirty() || FireDueTimer()) {
-        return;
-    }
+    Event event;
     if (backend_.WaitEvent(event, NextDeadline(limit))) {
         Dispatch(event);
     }

@@ -78,6 +78,8 @@ private:
     // One turn of the loop: pending input first, then repaints, then one due timer, else a
     // wait for the next input or deadline (not later than `limit`).
     void ProcessOne(int64_t limit);
+    // The input, repaints and timer ticks already due, one of them; false when none was.
+    bool ProcessPending();
     bool PaintDirty();
     bool FireDueTimer();
     int64_t NextDeadline(int64_t limit) const;

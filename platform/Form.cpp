@@ -38,6 +38,15 @@ Form::~Form() {
     app_.GetBackend().DestroyWindow(handle_);
 }
 
+void Form::SendToBack(Control* control) {
+    auto it = std::find_if(controls_.begin(), controls_.end(),
+                           [control](const auto& owned) { return owned.get() == control; });
+    if (it != controls_.end()) {
+        std::rotate(controls_.begin(), it, it + 1);
+        control->Invalidate();
+    }
+}
+
 bool Form::IsActive() const {
     return app_.ActiveForm() == this;
 }

@@ -45,6 +45,9 @@ public:
         return raw;
     }
 
+    // Puts a control beneath all the others.
+    void SendToBack(Control* control);
+
     void Show();
     void Hide();
     // Shows the window above the others, which take no input until it closes, and runs a

@@ -43,6 +43,8 @@ public:
     void RequestClose(int64_t at, WindowId window);
     void Quit(int64_t at);
     bool Pending() const { return !queue_.empty(); }
+    // Time passing while the program is busy (a slow handler, a late start).
+    void Advance(int64_t milliseconds) { now_ += milliseconds; }
 
     // Inspection.
     const Window& GetWindow(WindowId window) const { return windows_.at(window); }

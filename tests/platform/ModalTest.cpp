@@ -1,0 +1,132 @@
+#include "Fixture.h"
+
+#include "platform/Timer.h"
+
+using namespace platform;
+using tanglepath::test::Headless;
+using tanglepath::test::LoggingForm;
+
+namespace {
+
+struct ModalRig : Headless {
+    LoggingForm* Main = App.CreateForm<LoggingForm>("Main");
+    LoggingForm* Dialog = App.CreateForm<LoggingForm>("Dialog");
+    LoggingForm* Prompt = App.CreateForm<LoggingForm>("Prompt");
+    Timer Tick{*Main, 100, true};
+    int Ticks = 0;
+
+    ModalRig() {
+        Tick.OnTimer = [this] { ++Ticks; };
+        Main->Show();
+    }
+};
+
+} // namespace
+
+TEST(Modal, KeepsTickingAndTakesAllInput) {
+    ModalRig rig;
+    int ticksWhileOpen = -1;
+    bool mainDisabled = false;
+    rig.Backend.Call(50, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Key(100, rig.Main->Handle(), vk::Left); // routed by the active window
+    rig.Backend.Press(120, rig.Main->Handle(), MouseButton::Left, 20, 20);
+    rig.Backend.Release(130, rig.Main->Handle(), MouseButton::Left, 20, 20);
+    rig.Backend.Call(1050, [&] {
+        ticksWhileOpen = rig.Ticks;
+        mainDisabled = !rig.Main->IsActive() && rig.Dialog->IsActive();
+        rig.Dialog->Close();
+    });
+    rig.App.RunUntil([&] { return ticksWhileOpen >= 0 && !rig.Dialog->Visible(); }, 2000);
+    EXPECT_EQ(ticksWhileOpen, 10) << "the timer kept ticking inside the modal loop";
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(rig.Main->Log, (std::vector<std::string>{"activate", "activate"}))
+        << "the main window got no key or click while the dialog was up";
+    EXPECT_EQ(rig.Dialog->Log, (std::vector<std::string>{"activate", "key:37"}));
+    EXPECT_FALSE(rig.Backend.IsVisible(rig.Dialog->Handle()));
+    EXPECT_EQ(rig.Backend.FocusedWindow(), rig.Main->Handle()) << "focus handed back";
+}
+
+TEST(Modal, NestsAPromptOpenedByATick) {
+    ModalRig rig;
+    std::vector<std::string> order;
+    rig.Tick.OnTimer = [&] {
+        ++rig.Ticks;
+        if (rig.Ticks == 3) {
+            rig.Tick.SetEnabled(false);
+            order.push_back("prompt opens");
+            rig.Prompt->ShowModal();
+            order.push_back("prompt closed");
+        }
+    };
+    rig.Backend.Call(50, [&] {
+        rig.Dialog->ShowModal();
+        order.push_back("dialog closed");
+    });
+    rig.Backend.Call(400, [&] {
+        order.push_back(rig.Prompt->IsActive() && rig.Dialog->Visible() ? "prompt above dialog"
+                                                                        : "wrong stacking");
+        rig.Prompt->Close();
+    });
+    rig.Backend.Call(500, [&] {
+        order.push_back(rig.Dialog->IsActive() ? "dialog active again" : "dialog not active");
+        rig.Dialog->Close();
+    });
+    rig.App.RunUntil([&] { return order.size() == 5; }, 2000);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"prompt opens", "prompt above dialog", "prompt closed",
+                                        "dialog active again", "dialog closed"}));
+    EXPECT_EQ(rig.Dialog->Log, (std::vector<std::string>{"activate", "activate"}))
+        << "the dialog is activated again when the prompt above it closes";
+}
+
+TEST(Modal, CloseRequests) {
+    struct Case {
+        const char* Name;
+        bool OnMain;
+        bool ProgramEnds;
+    };
+    for (const Case& c : {Case{"on the modal window: only it closes", false, false},
+                          Case{"on the main window: the program ends", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        ModalRig rig;
+        bool returned = false;
+        rig.Backend.Call(10, [&] {
+            rig.Dialog->ShowModal();
+            returned = true;
+        });
+        rig.Backend.RequestClose(50, c.OnMain ? rig.Main->Handle() : rig.Dialog->Handle());
+        rig.App.RunUntil([&] { return returned; }, 1000);
+        EXPECT_TRUE(returned) << "the modal loop unwound";
+        EXPECT_EQ(rig.App.Terminated(), c.ProgramEnds);
+        EXPECT_FALSE(rig.Dialog->Visible());
+    }
+}
+
+TEST(Modal, SessionEndUnwindsNestedLoops) {
+    ModalRig rig;
+    std::vector<std::string> order;
+    rig.Backend.Call(10, [&] {
+        rig.Dialog->ShowModal();
+        order.push_back("dialog returned");
+    });
+    rig.Backend.Call(20, [&] {
+        rig.Prompt->ShowModal();
+        order.push_back("prompt returned");
+    });
+    rig.Backend.Quit(30);
+    rig.Backend.Call(40, [&] { order.push_back("still running"); });
+    rig.App.RunUntil([] { return false; }, 1000);
+    EXPECT_TRUE(rig.App.Terminated());
+    EXPECT_EQ(order, (std::vector<std::string>{"prompt returned", "dialog returned"}));
+}
+
+TEST(Activation, FiresOnShowAndWhenAWindowAboveCloses) {
+    ModalRig rig;
+    rig.Backend.Call(10, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Call(20, [&] { rig.Dialog->Close(); });
+    rig.Backend.Call(30, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Call(40, [&] { rig.Dialog->Close(); });
+    rig.App.RunUntil([&] { return !rig.Backend.Pending(); }, 1000);
+    EXPECT_EQ(rig.Main->Log, (std::vector<std::string>{"activate", "activate", "activate"}));
+    EXPECT_EQ(rig.Dialog->Log, (std::vector<std::string>{"activate", "activate"}));
+}
