@@ -41,8 +41,8 @@ def game_over(rng, board):
         w, h, rng,
         ground=[(0.0, (118, 16, 18)), (0.5, (166, 34, 32)), (1.0, (206, 66, 56))],
         vein=(62, 6, 10),
-        vein_sets=((58.0, 0.35, 1.4), (37.0, -1.1, 1.9)),
-        vein_strength=0.6, sharpness=3.0)
+        vein_sets=((90.0, 0.35, 1.0, 0.65), (50.0, -1.1, 0.8, 0.3)),
+        sharpness=4.0)
     edge_dark = (10, 16, 64)
     edge_light = (70, 90, 180)
     image = drawing.paint(image, edge_dark, plate)

@@ -75,9 +75,8 @@ def high_score_ok(ground, pressed):
     box = (3, 3, w - 3, h - 3)
     cushion = drawing.rounded_mask(ground.size, box, 13)
     height = cushion.filter(ImageFilter.GaussianBlur(5))
-    if pressed:
-        height = Image.eval(height, lambda v: 255 - v)
-    light = textures.relief(height, 0.9)
+    # Pressed, the cushion is flattened: its edges catch less light and shadow.
+    light = textures.relief(height, 0.45 if pressed else 0.9)
     red = drawing.vertical_gradient(ground.size, (208, 44, 40), (128, 16, 18), box[1], box[3])
     if pressed:
         red = drawing.vertical_gradient(ground.size, (120, 16, 18), (170, 30, 30), box[1], box[3])

@@ -1,5 +1,7 @@
 """Drawing helpers shared by the pictures: masks, bevels, lettering, compositing."""
 
+import os
+
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -13,7 +15,13 @@ LIBERATION_SANS = LIBERATION + "LiberationSans-Regular.ttf"
 LIBERATION_SERIF_BOLD = LIBERATION + "LiberationSerif-Bold.ttf"
 
 
+_PACKAGES = {DEJAVU: "fonts-dejavu-core and fonts-dejavu-extra", LIBERATION: "fonts-liberation2"}
+
+
 def font(path, size):
+    if not os.path.exists(path):
+        package = _PACKAGES.get(os.path.dirname(path) + "/", "its font package")
+        raise SystemExit(f"missing font {path}: install {package}")
     return ImageFont.truetype(path, size)
 
 

@@ -70,8 +70,8 @@ def head():
 
 def body():
     def colour(u, v, r):
-        if r > 0.74:
-            return (104, 100, 28)
+        if 0.48 < r < 0.78:
+            return (96, 94, 24)
         return (232, 184, 52)
     return _black_corners(sphere(10, colour, specular=0.45))
 
@@ -115,25 +115,31 @@ def prize():
 
 
 def icon():
-    """32 x 32: a golden snake with a red head curling over a navy tile."""
-    s = 8
+    """32 x 32: a snake of golden beads with a red head winding across a navy tile, drawn like
+    the board's own sprites."""
+    s = SUPERSAMPLE
     big = 32 * s
     image = Image.new("RGB", (big, big), (0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((0, 0, big - 1, big - 1), 5 * s, fill=(20, 28, 70))
-    draw.rounded_rectangle((s, s, big - 1 - s, big - 1 - s), 4 * s, fill=(14, 20, 52))
-    path = []
-    for i in range(60):
-        t = i / 59.0
-        x = 6 + 20 * t
-        y = 16 + 8 * math.sin(t * math.pi * 2.0)
-        path.append((x * s, y * s))
-    radius = 3.1 * s
-    for i, (x, y) in enumerate(path):
-        ring = i % 6 < 1
-        draw.ellipse((x - radius, y - radius, x + radius, y + radius),
-                     fill=(110, 100, 24) if ring else (226, 178, 50))
-    hx, hy = path[-1]
-    draw.ellipse((hx - 4.6 * s, hy - 4.6 * s, hx + 4.6 * s, hy + 4.6 * s), fill=(214, 36, 30))
-    image = image.resize((32, 32), Image.Resampling.BOX)
-    return image
+    draw.rounded_rectangle((0, 0, big - 1, big - 1), 6 * s, fill=(44, 58, 120))
+    draw.rounded_rectangle((s, s, big - 1 - s, big - 1 - s), 5 * s, fill=(12, 18, 48))
+    bead = sphere(6 * s, lambda u, v, r: (104, 100, 28) if r > 0.74 else (232, 184, 52),
+                  specular=0.45, supersample=1)
+    bead_mask = Image.new("L", bead.size, 0)
+    ImageDraw.Draw(bead_mask).ellipse((0, 0, bead.width - 1, bead.height - 1), fill=255)
+    # Bead centres along an S from the tail at the lower left to the head at the upper right.
+    centres = [(6, 26), (10.5, 26.5), (15, 26), (19.5, 24.5), (22.5, 21), (20.5, 17),
+               (16, 16), (11.5, 15), (8.5, 11.5), (10, 7.5), (14, 6)]
+    for cx, cy in centres:
+        x = int((cx - 3) * s)
+        y = int((cy - 3) * s)
+        image.paste(bead, (x, y), bead_mask)
+    head_image = sphere(10 * s, lambda u, v, r: (214, 36, 30), supersample=1)
+    head_mask = Image.new("L", head_image.size, 0)
+    ImageDraw.Draw(head_mask).ellipse((0, 0, head_image.width - 1, head_image.height - 1), fill=255)
+    hx, hy = 16, 2
+    image.paste(head_image, (int(hx * s), int(hy * s)), head_mask)
+    eye = (20, 24, 96)
+    for ex in (hx + 3.2, hx + 6.8):
+        draw.ellipse(((ex - 0.8) * s, (hy + 3.2) * s, (ex + 0.8) * s, (hy + 5.4) * s), fill=eye)
+    return image.resize((32, 32), Image.Resampling.BOX)

@@ -141,12 +141,15 @@ def _stone(width, height, rng, stops, cell, tile, bump, speckle):
 def marble_colour(width, height, rng, ground, vein, vein_sets=((70.0, 0.6, 1.6),), cloud_cell=80,
                   vein_strength=0.85, sharpness=6.0):
     """Coloured marble: a cloudy ground through the `ground` ramp crossed by dark veins.
-    vein_sets: (period, angle, turbulence) of each family of veins."""
+    vein_sets: (period, angle, turbulence[, strength]) of each family of veins; the strength
+    defaults to vein_strength."""
     cloud = fractal_noise(width, height, cloud_cell, 5, rng, 0.55)
     image = ramp(cloud, ground)
-    for period, angle, turbulence in vein_sets:
+    for vein_set in vein_sets:
+        period, angle, turbulence = vein_set[:3]
+        weight = vein_set[3] if len(vein_set) > 3 else vein_strength
         veins = marble(width, height, rng, period=period, angle=angle, turbulence=turbulence,
                        cell=128, sharpness=sharpness)
-        strength = ImageChops.invert(veins).point(lambda v: int(v * vein_strength))
+        strength = ImageChops.invert(veins).point(lambda v, w=weight: int(v * w))
         image = Image.composite(Image.new("RGB", image.size, vein), image, strength)
     return image

@@ -60,8 +60,8 @@ def red_marble(size, rng):
         size[0], size[1], rng,
         ground=[(0.0, (112, 14, 16)), (0.5, (160, 30, 30)), (1.0, (204, 64, 54))],
         vein=(58, 4, 8),
-        vein_sets=((46.0, 0.9, 1.5), (31.0, -0.7, 2.0)),
-        vein_strength=0.6, sharpness=3.0)
+        vein_sets=((70.0, 0.9, 1.0, 0.65), (40.0, -0.7, 0.8, 0.3)),
+        sharpness=4.0)
 
 
 def gold_letters(image, mask):
@@ -123,8 +123,8 @@ def grey_marble(size, rng):
         size[0], size[1], rng,
         ground=[(0.0, (150, 150, 156)), (0.5, (182, 182, 188)), (1.0, (212, 212, 216))],
         vein=(98, 98, 108),
-        vein_sets=((80.0, -0.8, 1.4), (44.0, 0.5, 2.2)),
-        vein_strength=0.45, sharpness=3.5)
+        vein_sets=((110.0, -0.7, 1.0, 0.55), (60.0, 0.6, 0.7, 0.25)),
+        sharpness=5.0)
 
 
 def about_ground(rng):
@@ -151,8 +151,8 @@ def about_credits(ground, rng):
     plaque = drawing.rounded_mask(ABOUT_SIZE, plaque_box, 8)
     image = drawing.drop_shadow(image, plaque, 3, 3, 2.0, 0.55)
     slate = textures.stone(w, h, rng,
-                           [(0.0, (20, 22, 26)), (0.5, (34, 38, 44)), (1.0, (52, 58, 66))],
-                           cell=40, bump=0.12, speckle=4)
+                           [(0.0, (18, 20, 24)), (0.5, (30, 33, 38)), (1.0, (44, 48, 56))],
+                           cell=40, bump=0.05, speckle=3)
     image = drawing.paint(image, slate, plaque)
     image = drawing.bevel(image, plaque, 2, (120, 126, 136), (8, 8, 10), 0.9)
     title = drawing.text_mask(ABOUT_SIZE, "Tanglepath", drawing.font(drawing.SERIF_BOLD, 30),
@@ -160,9 +160,9 @@ def about_credits(ground, rng):
     image = drawing.drop_shadow(image, title, 2, 2, 1.0, 0.8)
     image = drawing.paint(image, (96, 226, 104), title)
     image = drawing.bevel(image, title, 1, (190, 255, 190), (30, 110, 40), 0.6)
-    version = drawing.text_mask(ABOUT_SIZE, "Version 1.0", drawing.font(drawing.SANS_BOLD, 12),
+    version = drawing.text_mask(ABOUT_SIZE, "Version 1.0", drawing.font(drawing.SANS_BOLD, 13),
                                 (w // 2, 63), anchor="mm")
-    image = drawing.paint(image, (70, 190, 84), version)
+    image = drawing.paint(image, (84, 204, 96), version)
 
     notice = ["Tanglepath is freeware.", "You may copy it and give", "it to your friends, as long",
               "as nobody pays for it.", "", "Thank you for playing!"]
