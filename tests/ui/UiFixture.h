@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/Board.h"
+#include "platform/Application.h"
+#include "platform/HeadlessBackend.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace tanglepath::test {
+
+// The real four windows on the headless backend, started in a fresh working directory so
+// that the score file is the test's own.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tanglepath-ui-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        app_.reset();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Creates the windows as start-up does and shows the main window at time 0.
+    void Start() {
+        app_ = std::make_unique<platform::Application>(Backend);
+        app_->Initialize();
+        ui::CreateForms(*app_);
+        Form1->Show();
+    }
+    platform::Application& App() { return *app_; }
+    int64_t Now() { return Backend.NowMs(); }
+
+    // Left press and release at the centre of a control, `hold` ms apart, starting at `at`.
+    void Click(int64_t at, platform::Control* control, int64_t hold = 20) {
+        const platform::Rect r = control->WindowBounds();
+        const auto window = control->Owner().Handle();
+        Backend.Press(at, window, platform::MouseButton::Left, r.Left + r.Width / 2,
+                      r.Top + r.Height / 2);
+        Backend.Release(at + hold, window, platform::MouseButton::Left, r.Left + r.Width / 2,
+                        r.Top + r.Height / 2);
+    }
+    void Key(int64_t at, platform::Form* form, int key) { Backend.Key(at, form->Handle(), key); }
+
+    // Whether the window's last presented frame shows `picture` at the control's place.
+    bool Shows(platform::Control* control, const platform::Bitmap& picture) {
+        const platform::Bitmap& screen = Backend.Screen(control->Owner().Handle());
+        const platform::Rect r = control->WindowBounds();
+        if (screen.Empty()) {
+            return false;
+        }
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                if (screen.At(r.Left + x, r.Top + y) != picture.At(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    bool BoardShowsGameOver() {
+        platform::Bitmap expected = Form1->BSNAKE;
+        expected.Draw(28, 138, Form1->GAMEOVER);
+        return Shows(Form1->Image1, expected);
+    }
+
+    // Puts a food right in front of the head, so the next tick eats it.
+    void FoodAhead() {
+        game::SnakeGame& g = *Form1;
+        const int32_t x = g.SegX[g.Length - 1] + 1;
+        const int32_t y = g.SegY[g.Length - 1];
+        g.Board[g.FoodX][g.FoodY] = game::CellEmpty;
+        g.FoodX = x;
+        g.FoodY = y;
+        g.Board[x][y] = game::CellFood;
+    }
+
+    bool ScoreFileExists() { return std::filesystem::exists("hsco.dat"); }
+
+    platform::HeadlessBackend Backend;
+
+private:
+    std::unique_ptr<platform::Application> app_;
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+};
+
+} // namespace tanglepath::test
