@@ -54,11 +54,13 @@ def write_bmp24(path, image):
 
 def quantise(image):
     """RGB -> palette image. A picture of at most 256 colours keeps them exactly; others get a
-    median-cut palette, without dithering so that flat areas stay flat."""
+    median-cut palette refined by one k-means pass, without dithering so that flat areas stay
+    flat."""
     image = image.convert("RGB")
     colours = image.getcolors(256)
     if colours is None:
-        return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+        return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE,
+                              kmeans=1)
     index = {colour: i for i, (_, colour) in enumerate(colours)}
     result = Image.new("P", image.size)
     result.putdata([index[pixel] for pixel in image.getdata()])

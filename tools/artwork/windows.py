@@ -1,6 +1,6 @@
 """The window pictures: backgrounds, the Score caption and the credits."""
 
-from PIL import Image, ImageDraw
+from PIL import ImageDraw, ImageFilter
 
 import drawing
 import textures
@@ -37,11 +37,13 @@ def gold_stone(size, rng):
 
 
 def main_background(rng):
-    """Golden stone with a thin bevelled edge; the board panel sits in it with a soft shadow."""
+    """Golden stone with a thin bevelled edge. The board panel covers its place; the stone
+    around it carries the panel's soft shadow."""
     image = gold_stone(MAIN_SIZE, rng)
     board = drawing.rect_mask(MAIN_SIZE, BOARD_PANEL)
-    image = drawing.drop_shadow(image, board, 3, 3, 2.0, 0.6, (40, 24, 0))
-    image.paste((16, 24, 64), BOARD_PANEL)
+    shadow = drawing.shift(board, 3, 3).filter(ImageFilter.GaussianBlur(2.0))
+    shadow = drawing.subtract(shadow, board)
+    image = drawing.paint(image, (40, 24, 0), drawing.scale_mask(shadow, 0.6))
     return drawing.frame_bevel(image, (0, 0) + MAIN_SIZE, 2, GOLD_LIGHT, GOLD_DARK, 0.9)
 
 
