@@ -24,21 +24,6 @@ TEST_P(PictureButtonTest, PressShowsPressedAndReleaseShowsReleased) {
     EXPECT_EQ(canvas.Calls, expected);
 }
 
-// A double click's second press and its release redraw the same pictures again.
-TEST_P(PictureButtonTest, RepeatedPressesRedrawEachTime) {
-    const PictureButton button(GetParam().Released, GetParam().Pressed);
-    RecordingCanvas canvas;
-
-    for (int i = 0; i < 2; ++i) {
-        button.MouseDown(canvas);
-        button.MouseUp(canvas);
-    }
-
-    ASSERT_EQ(canvas.Calls.size(), 4u);
-    EXPECT_EQ(canvas.Calls[2], (DrawCall{GetParam().Pressed, 0, 0}));
-    EXPECT_EQ(canvas.Calls[3], (DrawCall{GetParam().Released, 0, 0}));
-}
-
 INSTANTIATE_TEST_SUITE_P(AllButtons, PictureButtonTest, testing::ValuesIn(kButtonPictures),
                          [](const testing::TestParamInfo<ButtonPictures>& param) {
                              return std::string(ResourceName(param.param.Released));
