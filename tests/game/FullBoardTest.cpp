@@ -1,3 +1,4 @@
+#include "game/Random.h"
 #include "game/SnakeGame.h"
 #include "tests/game/FakeGameHost.h"
 #include "tests/game/GameSetup.h"
@@ -21,17 +22,21 @@ struct FullCase {
     bool PrizeAfter; // a prize on (0, 0) afterwards
 };
 
-class FullBoardTest : public GameTest, public ::testing::WithParamInterface<FullCase> {};
-
 // The snake fills the serpentine path up to (49, 1) and heads up into the food on (49, 0), the
 // path's last cell; a 1998-segment snake leaves the path's first cell, (0, 0), to spare.
+void FillAlongPath(game::SnakeGame& game, int32_t length) {
+    const std::vector<Cell> path = SerpentinePath();
+    SetBoard(game, std::vector<Cell>(path.end() - 1 - length, path.end() - 1), path.back());
+    SetHeading(game, game::kHeadingUp);
+}
+
+class FullBoardTest : public GameTest, public ::testing::WithParamInterface<FullCase> {};
+
 TEST_P(FullBoardTest, EatingOnAFullBoardEndsTheGameWithoutMoving) {
     const FullCase& c = GetParam();
-    const std::vector<Cell> path = SerpentinePath();
-    const Cell food = path.back();
-    const Cell head = path[path.size() - 2];
-    SetBoard(game_, std::vector<Cell>(path.end() - 1 - c.Length, path.end() - 1), food);
-    SetHeading(game_, game::kHeadingUp);
+    const Cell food{49, 0};
+    const Cell head{49, 1};
+    FillAlongPath(game_, c.Length);
     game_.PrizeCount = c.PrizeCountBefore;
     if (c.PrizeCountBefore == 5) {
         game_.PrizeX = 0;
@@ -89,6 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FullCase{"Snake1998FoodTakesTheLastCell", 1998, 1, false, 2, false},
                       FullCase{"Snake1998FoodTakesTheVanishedPrizeCell", 1998, 5, false, 1, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PrizeDrawTest, PrizeKindIsDrawnAfterItsCell) {
+    for (const int64_t second : {11, 12, 13, 14, 15}) {
+        FakeGameHost host;
+        host.Seconds = second;
+        game::SnakeGame game(host);
+        game.NewGame();
+
+        // Follow the game's draws: the first food, then the prize's cell, the only free one.
+        game::Random draws;
+        draws.Seed(static_cast<uint32_t>(second));
+        for (;;) {
+            const int32_t x = draws.Next() % 50;
+            const int32_t y = draws.Next() % 40;
+            if (y != 10 || (x != 9 && x != 10)) {
+                ASSERT_EQ((Cell{game.FoodX, game.FoodY}), (Cell{x, y}));
+                break;
+            }
+        }
+        FillAlongPath(game, 1998);
+        game.PrizeCount = 4;
+        game.Timer1Timer();
+        for (;;) {
+            const int32_t x = draws.Next() % 50;
+            const int32_t y = draws.Next() % 40;
+            if (x == 0 && y == 0) {
+                break;
+            }
+        }
+        EXPECT_EQ(game.Board[0][0], game::CellPrizePoints + draws.Next() % 4) << second;
+    }
+}
 
 TEST_F(GameTest, SearchOnAFullBoardReportsNoCellAndDrawsNothing) {
     FakeGameHost twinHost;
