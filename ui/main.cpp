@@ -1,4 +1,3 @@
-#include "platform/Application.h"
 #include "platform/SdlBackend.h"
 #include "ui/Program.h"
 
@@ -14,16 +13,5 @@ int main() {
         std::fprintf(stderr, "Tanglepath: %s\n", error.what());
         return 1;
     }
-    platform::Application app(*backend);
-    try {
-        app.Initialize();
-        ui::CreateForms(app);
-    } catch (const std::exception& error) {
-        // Nothing of ours has been shown yet: report and leave.
-        std::fprintf(stderr, "Tanglepath: %s\n", error.what());
-        app.ShowException(error);
-        return 1;
-    }
-    app.Run();
-    return 0;
+    return ui::RunProgram(*backend);
 }
