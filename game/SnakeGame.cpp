@@ -83,10 +83,9 @@ void SnakeGame::Steer(int key) {
 }
 
 FreeCell SnakeGame::PlaceAtRandomFreeCell() {
-    // The search draws until it hits an empty cell, which never happens on a full board. Only
-    // then does it give up, before drawing, so that the draws are untouched whenever a cell is
-    // free. From any state of this generator every cell comes up within 42,448 tries, so the
-    // loop below ends whenever one cell is free.
+    // On a full board the draws would never end, so the search gives up there before drawing
+    // anything; whenever a cell is free it draws exactly as the plain search does. From any
+    // state of this generator every cell comes up within 42,448 tries.
     const int32_t* first = &Board[0][0];
     if (std::find(first, first + kBoardWidth * kBoardHeight, CellEmpty) ==
         first + kBoardWidth * kBoardHeight) {
