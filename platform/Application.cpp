@@ -13,10 +13,12 @@ namespace platform {
 Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() {
-    // Windows go in the reverse order of their creation, while the loop's state still exists.
-    while (!owned_.empty()) {
-        owned_.pop_back();
+    // Windows go in the order of their creation, while the loop's state still exists. (SDL's
+    // X11 driver sends its wake-up messages to the newest window, so that one goes last.)
+    for (auto& form : owned_) {
+        form.reset();
     }
+    owned_.clear();
 }
 
 void Application::Initialize() {

@@ -1,0 +1,57 @@
+"""Reads Tanglepath's main window from screenshots: where the sprites are on the board."""
+
+import os
+import struct
+
+# Client coordinates of the board image, and its cells.
+BOARD_LEFT = 10
+BOARD_TOP = 10
+CELL = 10
+COLUMNS = 50
+ROWS = 40
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "bitmaps")
+
+
+def load_bmp(name):
+    """The (r, g, b) rows of one of the game's own pictures, read from the source tree."""
+    with open(os.path.join(ASSETS, name + ".bmp"), "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    header, width, height, _, bits = struct.unpack_from("<IiiHH", data, 14)
+    palette_size, = struct.unpack_from("<I", data, 46)
+    stride = (width * bits + 31) // 32 * 4
+    palette = []
+    if bits == 8:
+        base = 14 + header
+        for i in range(palette_size or 256):
+            b, g, r = data[base + 4 * i:base + 4 * i + 3]
+            palette.append((r, g, b))
+    rows = []
+    for y in range(abs(height)):
+        row_index = abs(height) - 1 - y if height > 0 else y
+        row = data[offset + row_index * stride:]
+        if bits == 8:
+            rows.append([palette[row[x]] for x in range(width)])
+        else:
+            rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
+    return rows
+
+
+class Sprite:
+    """A 10 x 10 picture, recognised on the board by a few of its pixels."""
+
+    def __init__(self, name):
+        self.rows = load_bmp(name)
+        # Pixels off the black corners that tell the sprites apart.
+        self.probes = [(x, y, self.rows[y][x]) for x, y in ((5, 5), (3, 5), (5, 2), (7, 6), (2, 3))]
+
+    def at(self, image, origin_x, origin_y, column, row):
+        left = origin_x + BOARD_LEFT + CELL * column
+        top = origin_y + BOARD_TOP + CELL * row
+        return all(image.pixel(left + x, top + y) == colour for x, y, colour in self.probes)
+
+    def find(self, image, origin_x=0, origin_y=0):
+        """Every board cell that shows this sprite."""
+        return [(c, r) for r in range(ROWS) for c in range(COLUMNS)
+                if self.at(image, origin_x, origin_y, c, r)]

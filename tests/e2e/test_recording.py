@@ -1,0 +1,99 @@
+"""Playing for real: eat a food, enter a name at game over, find it in the file and the
+high-score window."""
+
+import os
+import time
+import unittest
+
+import harness
+from game_screen import Sprite
+
+# Headings, as the arrow keys set them.
+KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
+
+
+class Recording(harness.E2ETestCase):
+    def play_until_a_food_is_eaten(self, window):
+        """Steers the head to the food, one turn per tick, reading both from the screen."""
+        head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
+        heading = (1, 0)
+        last_head = None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            image = self.display.screenshot(window)
+            heads, foods = head_sprite.find(image), food_sprite.find(image)
+            if len(heads) != 1 or len(foods) != 1:
+                continue
+            head, food = heads[0], foods[0]
+            if last_head is not None and head == last_head:
+                continue  # wait for a tick before the next turn: two in one tick can reverse
+            if head == food:
+                continue
+            dx, dy = food[0] - head[0], food[1] - head[1]
+            if dx != 0:
+                wanted = (1 if dx > 0 else -1, 0)
+            else:
+                wanted = (0, 1 if dy > 0 else -1)
+            if wanted == (-heading[0], -heading[1]):
+                # Turn aside first; down unless that is where the wall is.
+                wanted = (0, -1) if head[1] >= 38 else (0, 1)
+            if wanted != heading:
+                self.display.key(KEYS[wanted])
+                heading = wanted
+                last_head = head
+            if self.score_shows_points(image):
+                return
+        self.fail("no food eaten within a minute")
+
+    def score_shows_points(self, image):
+        # The read-out shows navy digits; "0" has ink in the middle column only when it is
+        # wider: count navy pixels instead, a 4 has more of them than a 0.
+        return image.count((0, 0, 128), 532, 216, 49, 13) > 0 and \
+            image.count((0, 0, 128), 532, 216, 49, 13) != self.zero_ink
+
+    def test_a_result_is_recorded_saved_and_listed(self):
+        program = self.start([harness.binary("TANGLEPATH_BINARY")])
+        window = self.display.find_window(name="^Tanglepath$")
+        first = self.display.wait_for_screen(
+            window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
+        self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+        self.play_until_a_food_is_eaten(window)
+
+        # Left alone, the snake runs into a wall and the game asks for a name.
+        prompt = self.display.find_window(name="^Form4$", timeout=30)
+        self.assertEqual(self.display.geometry(prompt), harness.Geometry.centred(250, 80))
+        self.display.key("ctrl+a")
+        self.display.run("xdotool", "type", "--delay", "60", "Ada Quokka")
+        self.save_screenshot(self.display.screenshot(prompt), "name-prompt")
+        self.display.click(prompt, 168 + 33, 41 + 12)
+        self.display.wait_gone(prompt)
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            table = f.read()
+        self.assertEqual(len(table), 96)
+        self.assertEqual(table[:10], b"Ada Quokka")
+        points = int.from_bytes(table[10:12], "little")
+        self.assertGreaterEqual(points, 4, "at least the one food")
+        self.assertEqual(table[12:], bytes(84))
+
+        # Started again, the high-score window lists the name.
+        program = self.start([harness.binary("TANGLEPATH_BINARY")])
+        window = self.display.find_window(name="^Tanglepath$")
+        self.display.click(window, 527 + 35, 289 + 20)
+        scores = self.display.find_window(name="^Form3$")
+        self.assertEqual(self.display.geometry(scores), harness.Geometry.centred(250, 300))
+        image = self.display.wait_for_screen(
+            scores, lambda image: image.count((255, 0, 0), 35, 60, 120, 16) > 40)
+        self.save_screenshot(image, "high-scores")
+        self.assertGreater(image.count((255, 0, 0), 35, 60, 120, 16), 40, "the name shows")
+        self.assertEqual(image.count((255, 0, 0), 35, 80, 120, 16), 0, "entry 1 is empty")
+        self.display.key("Escape")
+        self.display.wait_gone(scores)
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
