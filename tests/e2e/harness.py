@@ -1,0 +1,483 @@
+"""Runs real programs under Xvfb and drives them as a user would.
+
+Python standard library only. The X tools it calls: Xvfb, xdotool, xwininfo, xprop, ImageMagick's
+import, and the e2e_close_window helper built next to the tests.
+
+    class MyTest(harness.E2ETestCase):
+        def test_something(self):
+            program = self.start([harness.binary("TANGLEPATH_E2E_DEMO")])
+            window = self.display.find_window(pid=program.pid)
+            self.display.key("Left")
+            program.expect("key 37")
+            self.display.close_request(window)
+            self.assertEqual(program.wait(), 0)
+
+Every test case gets its own Xvfb on a free display and a fresh working directory, and every
+process it starts is killed when the test ends, whether it passed or not.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+SCREEN_WIDTH = 1280
+SCREEN_HEIGHT = 1024
+
+# How long a test waits for something the program should do at once. Generous, because ctest -j
+# runs many programs and X servers side by side.
+DEFAULT_TIMEOUT = 10.0
+
+# The layer counts a second press within 500 ms as a double click; keep test clicks apart.
+CLICK_SPACING = 0.6
+
+
+def binary(variable):
+    """The path of a built program, passed by CTest in an environment variable."""
+    path = os.environ.get(variable)
+    if not path:
+        raise RuntimeError(f"{variable} is not set; run the end-to-end tests through ctest")
+    if not os.access(path, os.X_OK):
+        raise RuntimeError(f"{variable}={path} is not an executable")
+    return path
+
+
+def _kill_group(process, grace=2.0):
+    """Ends a process started in its own session, and everything it started."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+class Image:
+    """A screenshot: rows of (r, g, b) bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    @classmethod
+    def from_ppm(cls, data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[start:pos])
+        pos += 1  # the single whitespace byte before the samples
+        magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+        if magic != b"P6":
+            raise ValueError(f"not a binary PPM: {magic!r}")
+        samples = data[pos:]
+        if maxval > 255:
+            wide = struct.unpack(f">{width * height * 3}H", samples[:width * height * 6])
+            samples = bytes(v * 255 // maxval for v in wide)
+        elif maxval != 255:
+            samples = bytes(v * 255 // maxval for v in samples[:width * height * 3])
+        if len(samples) < width * height * 3:
+            raise ValueError("PPM data is short")
+        return cls(width, height, bytes(samples[:width * height * 3]))
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, colour, left=0, top=0, width=None, height=None):
+        """How many pixels of a rectangle have exactly this (r, g, b) colour."""
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        wanted = bytes(colour)
+        found = 0
+        for y in range(top, top + height):
+            row = self.rgb[(y * self.width + left) * 3:(y * self.width + left + width) * 3]
+            found += sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == wanted)
+        return found
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                      chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+class Geometry:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __eq__(self, other):
+        return (self.x, self.y, self.width, self.height) == (other.x, other.y, other.width,
+                                                              other.height)
+
+    def __repr__(self):
+        return f"Geometry(x={self.x}, y={self.y}, width={self.width}, height={self.height})"
+
+    @classmethod
+    def centred(cls, width, height):
+        """Where a window of this size sits when centred on the test screen."""
+        return cls((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2, width, height)
+
+
+class Display:
+    """An Xvfb server of its own, and the X tools pointed at it."""
+
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+        self.width = width
+        self.height = height
+        self.name = None
+        self.process = None
+        self._runtime = None
+        self._log = None
+        self._last_click = 0.0
+
+    def __enter__(self):
+        self._runtime = tempfile.mkdtemp(prefix="tanglepath-e2e-run-")
+        os.chmod(self._runtime, 0o700)
+        self._log = tempfile.TemporaryFile()
+        ready_read, ready_write = os.pipe()
+        try:
+            # -displayfd lets the server pick a free display itself, without a race between
+            # parallel tests, and tells us which one once it accepts connections. -noreset:
+            # otherwise the server resets when its last client leaves, and a program started
+            # next finds no display while it does.
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0",
+                 f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=self._log,
+                stderr=subprocess.STDOUT, start_new_session=True)
+            os.close(ready_write)
+            ready_write = None
+            number = b""
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while not number.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([ready_read], [], [], remaining)[0]:
+                    raise RuntimeError("Xvfb did not start: " + self.server_log())
+                part = os.read(ready_read, 16)
+                if not part:
+                    raise RuntimeError("Xvfb exited: " + self.server_log())
+                number += part
+            self.name = ":" + number.decode().strip()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        finally:
+            os.close(ready_read)
+            if ready_write is not None:
+                os.close(ready_write)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            _kill_group(self.process)
+            self.process = None
+        if self._log is not None:
+            self._log.close()
+            self._log = None
+        if self._runtime is not None:
+            shutil.rmtree(self._runtime, ignore_errors=True)
+            self._runtime = None
+        return False
+
+    def server_log(self):
+        self._log.seek(0)
+        return self._log.read().decode(errors="replace")
+
+    def environment(self, extra=None):
+        """The environment of a program on this display: SDL left to find X by itself."""
+        env = dict(os.environ)
+        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            env.pop(name, None)
+        env["DISPLAY"] = self.name
+        env["XDG_RUNTIME_DIR"] = self._runtime
+        env.update(extra or {})
+        return env
+
+    def run(self, *command, timeout=DEFAULT_TIMEOUT, check=True):
+        result = subprocess.run(list(command), env=self.environment(), capture_output=True,
+                                timeout=timeout, stdin=subprocess.DEVNULL)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(command)} failed ({result.returncode}): "
+                               f"{result.stderr.decode(errors='replace').strip()}")
+        return result
+
+    # Windows.
+
+    def find_windows(self, pid=None, name=None, timeout=DEFAULT_TIMEOUT, count=1):
+        """Visible windows of a process or with a title (a regular expression), waiting until
+        there are at least `count` of them."""
+        query = ["xdotool", "search", "--onlyvisible"]
+        if pid is not None:
+            query += ["--pid", str(pid)]
+        if name is not None:
+            query += ["--name", name]
+        if pid is None and name is None:
+            raise ValueError("find_windows needs a pid or a name")
+        deadline = time.monotonic() + timeout
+        while True:
+            result = self.run(*query, check=False)
+            windows = [int(line) for line in result.stdout.split()]
+            if len(windows) >= count:
+                return windows
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {count} visible window(s) for pid={pid} name={name!r} "
+                                     f"after {timeout} s (found {windows})")
+            time.sleep(0.05)
+
+    def find_window(self, pid=None, name=None, timeout=DEFAULT_TIMEOUT):
+        windows = self.find_windows(pid=pid, name=name, timeout=timeout)
+        if len(windows) != 1:
+            raise AssertionError(f"expected one window for pid={pid} name={name!r}, "
+                                 f"found {windows}")
+        return windows[0]
+
+    def wait_gone(self, window, timeout=DEFAULT_TIMEOUT):
+        """Waits until a window is no longer viewable (hidden or destroyed)."""
+        deadline = time.monotonic() + timeout
+        while self.is_viewable(window):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"window {window} still shown after {timeout} s")
+            time.sleep(0.05)
+
+    def is_viewable(self, window):
+        result = self.run("xwininfo", "-id", str(window), check=False)
+        return result.returncode == 0 and b"IsViewable" in result.stdout
+
+    def geometry(self, window):
+        out = self.run("xwininfo", "-id", str(window)).stdout.decode()
+
+        def field(label):
+            return int(re.search(rf"^\s*{label}:\s*(-?\d+)", out, re.M).group(1))
+
+        return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                        field("Width"), field("Height"))
+
+    def title(self, window):
+        return self.run("xdotool", "getwindowname", str(window)).stdout.decode().rstrip("\n")
+
+    def property(self, window, name):
+        """xprop's text for one property of a window, e.g. "_NET_WM_STATE(ATOM) = ...", or ""
+        when the window does not have it."""
+        out = self.run("xprop", "-id", str(window), name).stdout.decode().strip()
+        return "" if "not found" in out or "no such atom" in out else out
+
+    def focused_window(self):
+        return int(self.run("xdotool", "getwindowfocus", "-f").stdout.split()[0])
+
+    # Input.
+
+    def key(self, *keysyms, window=None):
+        """Presses and releases keys (X keysym names such as "Left", "Escape", "a").
+
+        Without `window` the keys go through XTEST to whichever window has the X focus, exactly
+        as a real keyboard's would; that is what shows the program keeps its focus right. With
+        `window` they are sent to that window directly (XSendEvent), whatever has the focus.
+        """
+        command = ["xdotool", "key", "--delay", "50"]
+        if window is not None:
+            command += ["--window", str(window)]
+        self.run(*command, *keysyms)
+
+    def click(self, window, x, y, button=1):
+        """Moves the pointer to (x, y) of the window and presses and releases a button there.
+        Clicks are kept far enough apart that none becomes a double click."""
+        wait = self._last_click + CLICK_SPACING - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                 "click", str(button))
+        self._last_click = time.monotonic()
+
+    def close_request(self, window):
+        """Asks the window to close as a window manager would (WM_DELETE_WINDOW)."""
+        self.run(binary("TANGLEPATH_E2E_CLOSE_WINDOW"), str(window))
+
+    # Pixels.
+
+    def screenshot(self, window=None):
+        """What the screen shows of a window (or the whole screen)."""
+        target = "root" if window is None else str(window)
+        data = self.run("import", "-silent", "-window", target, "-depth", "8", "ppm:-").stdout
+        return Image.from_ppm(data)
+
+    def wait_for_screen(self, window, condition, timeout=DEFAULT_TIMEOUT):
+        """Takes screenshots until `condition(image)` holds (the first paint may lag the
+        window's appearance); returns the last one."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.screenshot(window)
+            if condition(image):
+                return image
+            if time.monotonic() > deadline:
+                return image
+            time.sleep(0.05)
+
+
+class Program:
+    """A program running on a display, with its output collected line by line."""
+
+    def __init__(self, display, args, cwd, env=None):
+        self.display = display
+        self.args = list(args)
+        self.cwd = cwd
+        self.env = env
+        self.process = None
+        self._lines = []
+        self._stderr = []
+        self._cursor = 0
+        self._changed = threading.Condition()
+        self._readers = []
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            self.args, cwd=self.cwd, env=self.display.environment(self.env),
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=True)
+        for stream, sink in ((self.process.stdout, self._lines),
+                             (self.process.stderr, self._stderr)):
+            reader = threading.Thread(target=self._read, args=(stream, sink), daemon=True)
+            reader.start()
+            self._readers.append(reader)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            _kill_group(self.process)
+            for reader in self._readers:
+                reader.join(timeout=5)
+            self.process.stdout.close()
+            self.process.stderr.close()
+        return False
+
+    def _read(self, stream, sink):
+        for raw in stream:
+            with self._changed:
+                sink.append(raw.decode(errors="replace").rstrip("\n"))
+                self._changed.notify_all()
+        with self._changed:
+            self._changed.notify_all()
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def lines(self):
+        with self._changed:
+            return list(self._lines)
+
+    def stderr(self):
+        with self._changed:
+            return "\n".join(self._stderr)
+
+    def expect(self, pattern, timeout=DEFAULT_TIMEOUT):
+        """Waits for the next output line, after the last one expected, that matches the
+        regular expression in full; returns the match."""
+        compiled = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self._changed:
+            while True:
+                while self._cursor < len(self._lines):
+                    line = self._lines[self._cursor]
+                    self._cursor += 1
+                    match = compiled.fullmatch(line)
+                    if match:
+                        return match
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or (self.process.poll() is not None and
+                                      not any(r.is_alive() for r in self._readers)):
+                    raise AssertionError(
+                        f"no output line matching {pattern!r} within {timeout} s; output:\n" +
+                        "\n".join(self._lines) + "\nstderr:\n" + "\n".join(self._stderr))
+                self._changed.wait(min(remaining, 0.1))
+
+    def unread(self):
+        """Output lines after the last one expected."""
+        with self._changed:
+            return list(self._lines[self._cursor:])
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status, once the program has ended (negative: killed by that signal)."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.args[0]} still running after {timeout} s") from None
+        for reader in self._readers:
+            reader.join(timeout=5)
+        return status
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+
+class E2ETestCase(unittest.TestCase):
+    """A test case with its own X server (`self.display`) and working directory
+    (`self.workdir`). Programs started with `start` are killed when the test ends."""
+
+    def setUp(self):
+        super().setUp()
+        self.display = self.enterContext(Display())
+        self.workdir = self.enterContext(tempfile.TemporaryDirectory(prefix="tanglepath-e2e-"))
+
+    def enterContext(self, manager):
+        # unittest's own enterContext arrived in Python 3.11; this works on older ones too.
+        result = manager.__enter__()
+        self.addCleanup(manager.__exit__, None, None, None)
+        return result
+
+    def start(self, args, cwd=None, env=None):
+        program = self.enterContext(Program(self.display, args, cwd or self.workdir, env))
+        # Runs before the program is killed: what it said, for the log of a failed test.
+        self.addCleanup(self._report, program)
+        return program
+
+    @staticmethod
+    def _report(program):
+        status = program.process.poll()
+        sys.stderr.write(f"[{os.path.basename(program.args[0])}: "
+                         f"{'running' if status is None else f'exit status {status}'}]\n")
+        if program.stderr():
+            sys.stderr.write(program.stderr() + "\n")
+
+    def save_screenshot(self, image, label):
+        """Keeps a screenshot as a PNG for people to look at; returns its path."""
+        folder = os.environ.get("TANGLEPATH_E2E_ARTIFACTS") or os.path.join(
+            tempfile.gettempdir(), "tanglepath-e2e-screenshots")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, f"{self.id()}.{label}.png")
+        image.save_png(path)
+        return path
