@@ -306,7 +306,7 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
     // A press that gives a window the focus still counts as a press.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The layer counts double clicks itself; keep SDL's notion of one to a few pixels too.
-    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // Closing the last window is a close request like any other, not the session's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");

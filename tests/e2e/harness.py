@@ -235,25 +235,37 @@ class Display:
 
     # Windows.
 
+    def windows(self):
+        """(id, title) of every top-level window, bottom of the stack first. Titles are read by
+        xwininfo, which, unlike this machine's xdotool, also reads UTF-8 ones (SDL's message
+        boxes have those)."""
+        out = self.run("xwininfo", "-root", "-children").stdout.decode(errors="replace")
+        return [(int(m.group(1), 16), m.group(2) or "")
+                for m in re.finditer(r'^\s+(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)):', out,
+                                     re.M)]
+
+    def pid_of(self, window):
+        # The window may be gone by now; that is no error here.
+        result = self.run("xprop", "-id", str(window), "_NET_WM_PID", check=False)
+        match = re.search(rb"= (\d+)", result.stdout)
+        return int(match.group(1)) if match else None
+
     def find_windows(self, pid=None, name=None, timeout=DEFAULT_TIMEOUT, count=1):
-        """Visible windows of a process or with a title (a regular expression), waiting until
-        there are at least `count` of them."""
-        query = ["xdotool", "search", "--onlyvisible"]
-        if pid is not None:
-            query += ["--pid", str(pid)]
-        if name is not None:
-            query += ["--name", name]
+        """Visible top-level windows of a process and / or whose title matches a regular
+        expression, waiting until there are at least `count` of them."""
         if pid is None and name is None:
             raise ValueError("find_windows needs a pid or a name")
         deadline = time.monotonic() + timeout
         while True:
-            result = self.run(*query, check=False)
-            windows = [int(line) for line in result.stdout.split()]
-            if len(windows) >= count:
-                return windows
+            found = [window for window, title in self.windows()
+                     if (name is None or re.search(name, title)) and
+                     (pid is None or self.pid_of(window) == pid) and self.is_viewable(window)]
+            if len(found) >= count:
+                return found
             if time.monotonic() > deadline:
                 raise AssertionError(f"no {count} visible window(s) for pid={pid} name={name!r} "
-                                     f"after {timeout} s (found {windows})")
+                                     f"after {timeout} s (found {found}); windows: "
+                                     f"{self.windows()}")
             time.sleep(0.05)
 
     def find_window(self, pid=None, name=None, timeout=DEFAULT_TIMEOUT):
@@ -285,7 +297,9 @@ class Display:
                         field("Width"), field("Height"))
 
     def title(self, window):
-        return self.run("xdotool", "getwindowname", str(window)).stdout.decode().rstrip("\n")
+        out = self.run("xwininfo", "-id", str(window)).stdout.decode(errors="replace")
+        match = re.search(r'^xwininfo: Window id: \S+ "(.*)"$', out, re.M)
+        return match.group(1) if match else ""
 
     def property(self, window, name):
         """xprop's text for one property of a window, e.g. "_NET_WM_STATE(ATOM) = ...", or ""
