@@ -13,8 +13,8 @@ namespace platform {
 Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() {
-    // Windows go in the order of their creation, while the loop's state still exists. (SDL's
-    // X11 driver sends its wake-up messages to the newest window, so that one goes last.)
+    // Windows go oldest first, while the loop's state still exists: SDL's X11 driver sends the
+    // wake-ups of its wait to the newest window, so that one must outlive the others.
     for (auto& form : owned_) {
         form.reset();
     }

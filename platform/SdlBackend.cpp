@@ -3,9 +3,6 @@
 #include "platform/Error.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -188,32 +185,6 @@ bool ButtonFrom(Uint8 button, MouseButton& out) {
     }
 }
 
-using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
-XErrorHandlerFn previousXErrorHandler = nullptr;
-
-// SDL wakes its own blocked wait by sending an event to one of its windows from a second X
-// connection. When that window is destroyed just after, as at the end of the program, the
-// server answers BadWindow, and Xlib's default handler would end the process with status 1.
-int TolerateGoneWindows(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
-        return 0;
-    }
-    return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
-}
-
-// Reached through the library SDL already loaded, so the layer needs no X11 link of its own.
-XErrorHandlerFn SetXErrorHandler(XErrorHandlerFn handler) {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (x11 == nullptr) {
-        return nullptr;
-    }
-    using SetFn = XErrorHandlerFn (*)(XErrorHandlerFn);
-    auto set = reinterpret_cast<SetFn>(dlsym(x11, "XSetErrorHandler"));
-    XErrorHandlerFn previous = set != nullptr ? set(handler) : nullptr;
-    dlclose(x11);
-    return previous;
-}
-
 bool IsInvisibleDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -223,7 +194,6 @@ bool IsInvisibleDriver(const char* driver) {
 
 struct SdlBackend::Impl {
     std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
-    bool xErrorHandlerSet = false;
 
     WindowSlot* Slot(WindowId id) {
         if (id < 1 || id > static_cast<int>(slots.size()) || slots[id - 1].Window == nullptr) {
@@ -324,10 +294,6 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         throw Error("no display");
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-        previousXErrorHandler = SetXErrorHandler(TolerateGoneWindows);
-        impl_->xErrorHandlerSet = true;
-    }
     // SDL starts with text input on; it is wanted only while an edit box has the focus.
     SDL_StopTextInput();
 }
@@ -341,11 +307,7 @@ SdlBackend::~SdlBackend() {
             SDL_DestroyWindow(slot.Window);
         }
     }
-    // SDL's last X requests go out while it quits; the handler stays until they are answered.
     SDL_Quit();
-    if (impl_->xErrorHandlerSet) {
-        SetXErrorHandler(previousXErrorHandler);
-    }
 }
 
 int64_t SdlBackend::NowMs() {
