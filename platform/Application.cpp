@@ -13,12 +13,10 @@ namespace platform {
 Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() {
-    // Windows go oldest first, while the loop's state still exists: SDL's X11 driver sends the
-    // wake-ups of its wait to the newest window, so that one must outlive the others.
-    for (auto& form : owned_) {
-        form.reset();
+    // Windows go in the reverse order of their creation, while the loop's state still exists.
+    while (!owned_.empty()) {
+        owned_.pop_back();
     }
-    owned_.clear();
 }
 
 void Application::Initialize() {

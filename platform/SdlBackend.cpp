@@ -298,16 +298,16 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
     SDL_StopTextInput();
 }
 
+// The windows and SDL itself are left to the end of the process, when the X server reclaims
+// them with the connection. SDL 2.26 wakes its own wait by sending an event to its newest
+// window over a second connection; destroying windows first lets such an event reach a window
+// that is gone, and Xlib answers the BadWindow error by ending the process with status 1.
 SdlBackend::~SdlBackend() {
     for (WindowSlot& slot : impl_->slots) {
         if (slot.Source != nullptr) {
             SDL_FreeSurface(slot.Source);
         }
-        if (slot.Window != nullptr) {
-            SDL_DestroyWindow(slot.Window);
-        }
     }
-    SDL_Quit();
 }
 
 int64_t SdlBackend::NowMs() {
@@ -373,7 +373,8 @@ void SdlBackend::DestroyWindow(WindowId window) {
     if (slot->Source != nullptr) {
         SDL_FreeSurface(slot->Source);
     }
-    SDL_DestroyWindow(slot->Window);
+    // Hidden, not destroyed: see the destructor.
+    SDL_HideWindow(slot->Window);
     *slot = WindowSlot{};
 }
 
