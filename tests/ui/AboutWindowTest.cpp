@@ -80,21 +80,9 @@ TEST_F(AboutWindow, OtherKeysAreIgnored) {
 
 TEST_F(AboutWindow, GameEndingUnderItPromptsAboveIt) {
     Start();
-    bool aboveAbout = false;
-    bool aboutStillOpen = false;
-    Backend.Call(100, [&] { FoodAhead(); });
-    Click(110, Form1->AboutImage);
-    Form4->OnActivate = [&, activate = Form4->OnActivate] {
-        activate();
-        aboveAbout = Form4->IsActive() && AboutBox->Visible();
-        Click(Now() + 100, Form4->Image2);
-        Backend.Call(Now() + 500, [&] {
-            aboutStillOpen = AboutBox->Visible() && AboutBox->IsActive();
-            Key(Now(), AboutBox, vk::Escape);
-        });
-    };
-    App().RunUntil([&] { return aboutStillOpen && !AboutBox->Visible(); }, 20000);
-    EXPECT_TRUE(aboveAbout);
-    EXPECT_TRUE(aboutStillOpen);
+    const Stacking stacking = EndGameUnder(AboutBox, Form1->AboutImage);
+    EXPECT_TRUE(stacking.PromptAbove);
+    EXPECT_TRUE(stacking.BelowStayed);
+    EXPECT_TRUE(stacking.BelowClosed);
     EXPECT_EQ(Form1->HiScores[0].Points, 4);
 }

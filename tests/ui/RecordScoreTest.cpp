@@ -142,22 +142,10 @@ TEST_F(RecordScore, HighScoreWindowShowsResultsRecordedSinceItLastClosed) {
 
 TEST_F(RecordScore, GameEndingUnderTheHighScoreWindowPromptsAboveIt) {
     Start();
-    bool aboveScores = false;
-    bool scoresStillOpen = false;
-    Backend.Call(100, [&] { FoodAhead(); });
-    Click(110, Form1->ScoreImage);
-    Form4->OnActivate = [&, activate = Form4->OnActivate] {
-        activate();
-        aboveScores = Form4->IsActive() && Form3->Visible();
-        Click(Now() + 100, Form4->Image2);
-        Backend.Call(Now() + 500, [&] {
-            scoresStillOpen = Form3->Visible() && Form3->IsActive();
-            Key(Now(), Form3, vk::Escape);
-        });
-    };
-    App().RunUntil([&] { return scoresStillOpen && !Form3->Visible(); }, 20000);
-    EXPECT_TRUE(aboveScores);
-    EXPECT_TRUE(scoresStillOpen);
+    const Stacking stacking = EndGameUnder(Form3, Form1->ScoreImage);
+    EXPECT_TRUE(stacking.PromptAbove);
+    EXPECT_TRUE(stacking.BelowStayed);
+    EXPECT_TRUE(stacking.BelowClosed);
     EXPECT_EQ(Name(0), "Kettlebug");
     EXPECT_EQ(Form1->HiScores[0].Points, 4);
 }

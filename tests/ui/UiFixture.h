@@ -92,6 +92,31 @@ protected:
 
     bool ScoreFileExists() { return std::filesystem::exists("hsco.dat"); }
 
+    // Opens `below` with its main-window button, lets the game end with a food eaten while it is
+    // up, takes OK on the name prompt, and reports how the windows stood.
+    struct Stacking {
+        bool PromptAbove = false; // the prompt opened above `below`
+        bool BelowStayed = false; // `below` was still open and active after OK
+        bool BelowClosed = false; // and Escape closed it afterwards
+    };
+    Stacking EndGameUnder(platform::Form* below, platform::Control* opener) {
+        Stacking result;
+        Backend.Call(100, [&] { FoodAhead(); });
+        Click(110, opener);
+        Form4->OnActivate = [&, below, activate = Form4->OnActivate] {
+            activate();
+            result.PromptAbove = Form4->IsActive() && below->Visible();
+            Click(Now() + 100, Form4->Image2);
+            Backend.Call(Now() + 500, [&, below] {
+                result.BelowStayed = below->Visible() && below->IsActive();
+                Key(Now(), below, platform::vk::Escape);
+            });
+        };
+        result.BelowClosed =
+            App().RunUntil([&] { return result.BelowStayed && !below->Visible(); }, 20000);
+        return result;
+    }
+
     platform::HeadlessBackend Backend;
 
 private:
