@@ -63,70 +63,62 @@ void HeadlessBackend::Post(int64_t at, Event event) {
     queue_.emplace(at, std::move(event));
 }
 
-void HeadlessBackend::Key(int64_t at, WindowId window, int key, ShiftState shift) {
+namespace {
+
+Event Make(EventType type, WindowId window) {
     Event e;
-    e.Type = EventType::KeyDown;
+    e.Type = type;
     e.Window = window;
+    return e;
+}
+
+Event MouseEvent(EventType type, WindowId window, MouseButton button, int x, int y) {
+    Event e = Make(type, window);
+    e.Button = button;
+    e.X = x;
+    e.Y = y;
+    return e;
+}
+
+} // namespace
+
+void HeadlessBackend::Key(int64_t at, WindowId window, int key, ShiftState shift) {
+    Event e = Make(EventType::KeyDown, window);
     e.Key = key;
     e.Shift = shift;
     Post(at, std::move(e));
 }
 
 void HeadlessBackend::Type(int64_t at, WindowId window, const std::string& utf8) {
-    Event e;
-    e.Type = EventType::TextInput;
-    e.Window = window;
+    Event e = Make(EventType::TextInput, window);
     e.Text = utf8;
     Post(at, std::move(e));
 }
 
 void HeadlessBackend::Press(int64_t at, WindowId window, MouseButton button, int x, int y) {
-    Event e;
-    e.Type = EventType::MouseDown;
-    e.Window = window;
-    e.Button = button;
-    e.X = x;
-    e.Y = y;
-    Post(at, std::move(e));
+    Post(at, MouseEvent(EventType::MouseDown, window, button, x, y));
 }
 
 void HeadlessBackend::Release(int64_t at, WindowId window, MouseButton button, int x, int y) {
-    Event e;
-    e.Type = EventType::MouseUp;
-    e.Window = window;
-    e.Button = button;
-    e.X = x;
-    e.Y = y;
-    Post(at, std::move(e));
+    Post(at, MouseEvent(EventType::MouseUp, window, button, x, y));
 }
 
 void HeadlessBackend::Move(int64_t at, WindowId window, int x, int y) {
-    Event e;
-    e.Type = EventType::MouseMove;
-    e.Window = window;
-    e.X = x;
-    e.Y = y;
-    Post(at, std::move(e));
+    Post(at, MouseEvent(EventType::MouseMove, window, MouseButton::Left, x, y));
 }
 
 void HeadlessBackend::Call(int64_t at, std::function<void()> action) {
-    Event e;
-    e.Type = EventType::Call;
+    Event e = Make(EventType::Call, kNoWindow);
     e.Action = std::move(action);
     Post(at, std::move(e));
 }
 
 void HeadlessBackend::RequestClose(int64_t at, WindowId window) {
-    Event e;
-    e.Type = EventType::CloseRequest;
-    e.Window = window;
-    Post(at, std::move(e));
+    Post(at, Make(EventType::CloseRequest, window));
 }
 
 void HeadlessBackend::Quit(int64_t at) {
-    Event e;
-    e.Type = EventType::Quit;
-    Post(at, std::move(e));
+    Post(at, Make(EventType::Quit, kNoWindow));
 }
 
 int HeadlessBackend::VisibleWindowCount() const {
