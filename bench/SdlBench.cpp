@@ -1,0 +1,192 @@
+// The real SDL backend on a display (Xvfb in scripts/bench): presenting the main window, and
+// how closely the message loop keeps a 2 ms timer, bare and with the game ticking at 2 ms.
+
+#include "bench/BareCopy.h"
+#include "bench/RatioReporter.h"
+#include "game/Board.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/SdlBackend.h"
+#include "platform/Timer.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr long kWindowPixels = 600 * 450;
+
+// How long each timer run lasts; scripts/bench keeps the default, the smoke test shortens it.
+int64_t gTimerRunMs = 5000;
+
+struct Program {
+    platform::SdlBackend Backend;
+    platform::Application App{Backend};
+};
+
+std::unique_ptr<Program> gProgram;
+
+// The game's four windows with the main one shown and its game stopped, so that only what a
+// benchmark does happens. Every result already holds a place, so no game ever asks a name.
+TForm1& MainWindow() {
+    static bool created = [] {
+        gProgram->App.Initialize();
+        ui::CreateForms(gProgram->App);
+        for (auto& entry : Form1->HiScores) {
+            entry.Points = 65535;
+        }
+        Form1->Timer1.SetEnabled(false);
+        Form1->Show();
+        gProgram->App.RunFor(50);
+        return true;
+    }();
+    (void)created;
+    return *Form1;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class F> double TimeOnce(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Present(benchmark::State& state) {
+    TForm1& form = MainWindow();
+    for (auto _ : state) {
+        state.SetIterationTime(
+            TimeOnce([&] { gProgram->Backend.Present(form.Handle(), form.Frame()); }));
+    }
+    state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
+}
+
+// What the loop does after every tick: the board is dirty, the window composes it and
+// presents.
+void RepaintDirtyBoard(benchmark::State& state) {
+    TForm1& form = MainWindow();
+    for (auto _ : state) {
+        form.Image1->Invalidate();
+        state.SetIterationTime(TimeOnce([&] { form.Repaint(); }));
+    }
+    state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
+}
+
+// Runs the message loop for gTimerRunMs while `timer` ticks every `interval` ms, and reports
+// the tick rate against the nominal one, and the process's CPU use meanwhile.
+void RunTimer(benchmark::State& state, platform::Timer& timer, const int64_t& ticks) {
+    const auto interval = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        timer.SetInterval(interval);
+        timer.SetEnabled(true);
+        const double seconds = TimeOnce([&] { gProgram->App.RunFor(gTimerRunMs); });
+        timer.SetEnabled(false);
+        state.SetIterationTime(seconds);
+        const double nominal = 1000.0 / interval;
+        const double rate = static_cast<double>(ticks) / seconds;
+        state.counters["ticks_per_s"] = rate;
+        state.counters["nominal_per_s"] = nominal;
+        state.counters["fidelity_pct"] = 100.0 * rate / nominal;
+        state.counters["cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / seconds;
+    }
+}
+
+void TimerFidelity(benchmark::State& state) {
+    MainWindow();
+    static platform::Form* owner = gProgram->App.CreateForm<platform::Form>("Timer", 10, 10);
+    platform::Timer timer(*owner, static_cast<int>(state.range(0)), false);
+    int64_t ticks = 0;
+    timer.OnTimer = [&ticks] { ++ticks; };
+    RunTimer(state, timer, ticks);
+}
+
+bool Blocked(const TForm1& form, int32_t direction) {
+    int32_t x = form.SegX[form.Length - 1];
+    int32_t y = form.SegY[form.Length - 1];
+    x += direction == game::kHeadingRight ? 1 : direction == game::kHeadingLeft ? -1 : 0;
+    y += direction == game::kHeadingDown ? 1 : direction == game::kHeadingUp ? -1 : 0;
+    if (x < 0 || x >= game::kBoardWidth || y < 0 || y >= game::kBoardHeight) {
+        return true;
+    }
+    return form.Board[x][y] == game::CellBody || form.Board[x][y] == game::CellHead;
+}
+
+// The game's own timer at the fastest interval, each tick drawing the board, the loop
+// repainting and presenting it. A pilot turns away from walls and the body, and a game that
+// ends anyway is restarted at once, at the same interval.
+void GameAtInterval(benchmark::State& state) {
+    TForm1& form = MainWindow();
+    const auto interval = static_cast<int>(state.range(0));
+    form.NewGame();
+    int64_t ticks = 0;
+    form.Timer1.OnTimer = [&form, &ticks, interval] {
+        if (Blocked(form, form.Direction)) {
+            for (int32_t turn : {1, 3}) {
+                const int32_t direction = (form.Direction + turn) % 4;
+                if (!Blocked(form, direction)) {
+                    form.Direction = direction;
+                    break;
+                }
+            }
+        }
+        form.Timer1Timer();
+        ++ticks;
+        if (!form.Timer1.Enabled()) {
+            form.NewGame();
+        }
+        form.Timer1.SetInterval(interval);
+    };
+    RunTimer(state, form.Timer1, ticks);
+    form.Timer1.OnTimer = [&form] { form.Timer1Timer(); };
+}
+
+using bench::BareCopy;
+BENCHMARK(Present)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintDirtyBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareCopy)->Arg(kWindowPixels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TimerFidelity)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GameAtInterval)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Takes --timer_run_ms=N out of the arguments before Google Benchmark sees them.
+void TakeOwnFlags(int& argc, char** argv) {
+    const char* prefix = "--timer_run_ms=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
+            gTimerRunMs = std::stoll(argv[i] + std::strlen(prefix));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TakeOwnFlags(argc, argv);
+    try {
+        gProgram = std::make_unique<Program>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_sdl: %s\n", error.what());
+        return 1;
+    }
+    const int status = bench::RunBenchmarks(argc, argv);
+    gProgram.reset();
+    return status;
+}
