@@ -14,21 +14,28 @@ KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
 
 class Recording(harness.E2ETestCase):
     def play_until_a_food_is_eaten(self, window):
-        """Steers the head to the food, one turn per tick, reading both from the screen."""
+        """Steers the head to the food, one turn per tick, reading both from the screen. On a
+        slow machine a stale screenshot can steer the snake into a wall: then it starts a new
+        game with the New button and tries again."""
         head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
         heading = (1, 0)
         last_head = None
-        deadline = time.monotonic() + 60
+        last_seen = time.monotonic()
+        deadline = time.monotonic() + 90
         while time.monotonic() < deadline:
             image = self.display.screenshot(window)
+            if self.score_shows_points(image):
+                return
             heads, foods = head_sprite.find(image), food_sprite.find(image)
             if len(heads) != 1 or len(foods) != 1:
+                if time.monotonic() - last_seen > 3:
+                    self.display.click(window, 527 + 35, 248 + 20)  # New
+                    heading, last_head, last_seen = (1, 0), None, time.monotonic()
                 continue
+            last_seen = time.monotonic()
             head, food = heads[0], foods[0]
-            if last_head is not None and head == last_head:
-                continue  # wait for a tick before the next turn: two in one tick can reverse
-            if head == food:
-                continue
+            if head == last_head or head == food:
+                continue  # one turn per tick: two within one tick can reverse into the neck
             dx, dy = food[0] - head[0], food[1] - head[1]
             if dx != 0:
                 wanted = (1 if dx > 0 else -1, 0)
@@ -41,9 +48,7 @@ class Recording(harness.E2ETestCase):
                 self.display.key(KEYS[wanted])
                 heading = wanted
                 last_head = head
-            if self.score_shows_points(image):
-                return
-        self.fail("no food eaten within a minute")
+        self.fail("no food eaten within 90 s")
 
     def score_shows_points(self, image):
         # The read-out shows navy digits; "0" has ink in the middle column only when it is
