@@ -69,8 +69,9 @@ template <class F> double TimeOnce(F&& work) {
 void Present(benchmark::State& state) {
     TForm1& form = MainWindow();
     for (auto _ : state) {
-        state.SetIterationTime(
-            TimeOnce([&] { gProgram->Backend.Present(form.Handle(), form.Frame()); }));
+        state.SetIterationTime(TimeOnce([&] {
+            gProgram->Backend.Present(form.Handle(), form.Frame(), form.Image1->VisibleBounds());
+        }));
     }
     state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Events.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -38,8 +39,9 @@ public:
     // Gives the window the keyboard focus and raises it; `modalFor` (or kNoWindow) is the
     // window it stays above.
     virtual void ActivateWindow(WindowId window, WindowId modalFor) = 0;
-    // Puts the window's pixels on the screen.
-    virtual void Present(WindowId window, const Bitmap& frame) = 0;
+    // Puts the window's pixels on the screen; only `area` of the frame changed since the last
+    // present.
+    virtual void Present(WindowId window, const Bitmap& frame, const Rect& area) = 0;
 
     // Text input (IME, key repeat as characters) is wanted while an edit box has the focus.
     virtual void SetTextInput(bool enabled) = 0;

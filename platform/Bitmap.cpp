@@ -18,6 +18,22 @@ uint16_t ReadU16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
+// Sprite rows are a few dozen bytes, where a call to memcpy costs more than the copy: two
+// overlapping fixed-size copies, which the compiler inlines, cover 16 to 64 bytes.
+void CopyRow(Pixel* to, const Pixel* from, std::size_t bytes) {
+    auto* t = reinterpret_cast<unsigned char*>(to);
+    const auto* f = reinterpret_cast<const unsigned char*>(from);
+    if (bytes >= 32 && bytes <= 64) {
+        std::memcpy(t, f, 32);
+        std::memcpy(t + bytes - 32, f + bytes - 32, 32);
+    } else if (bytes >= 16 && bytes < 32) {
+        std::memcpy(t, f, 16);
+        std::memcpy(t + bytes - 16, f + bytes - 16, 16);
+    } else {
+        std::memcpy(t, f, bytes);
+    }
+}
+
 [[noreturn]] void Fail(std::string_view name, const char* why) {
     throw Error("Bitmap " + std::string(name) + " cannot be read: " + why);
 }
@@ -112,9 +128,11 @@ void Bitmap::Draw(int x, int y, const Bitmap& source) {
     if (left >= right || top >= bottom) {
         return;
     }
-    const std::size_t count = static_cast<std::size_t>(right - left);
-    for (int row = top; row < bottom; ++row) {
-        std::memcpy(Row(row) + left, source.Row(row - y) + (left - x), count * sizeof(Pixel));
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Pixel);
+    Pixel* to = Row(top) + left;
+    const Pixel* from = source.Row(top - y) + (left - x);
+    for (int row = top; row < bottom; ++row, to += width_, from += source.width_) {
+        CopyRow(to, from, bytes);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     void Invalidate();
 
     virtual void Paint(const PaintContext& context, const Rect& bounds) = 0;
+    // Whether Paint covers every pixel of the control's bounds, hiding whatever lies beneath.
+    virtual bool Opaque() const { return false; }
 
     // Input, in the control's own coordinates. A control that takes mouse capture receives
     // the left release wherever the pointer is.

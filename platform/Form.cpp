@@ -17,6 +17,10 @@ bool ShownWithAncestors(const Control& control) {
     return true;
 }
 
+bool Hides(const Control& control, const Rect& area) {
+    return ShownWithAncestors(control) && control.Opaque() && Covers(control.VisibleBounds(), area);
+}
+
 } // namespace
 
 Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
@@ -133,8 +137,19 @@ void Form::Repaint() {
     if (area.Empty()) {
         return;
     }
-    PaintRect({frame_, area}, area, Color);
-    for (const auto& control : controls_) {
+    // Painting starts at the topmost control that hides the whole area: everything beneath
+    // it would be painted over (after a tick, the board hides the panel and the background).
+    std::size_t first = controls_.size();
+    while (first > 0 && !Hides(*controls_[first - 1], area)) {
+        --first;
+    }
+    if (first == 0) {
+        PaintRect({frame_, area}, area, Color);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < controls_.size(); ++i) {
+        const auto& control = controls_[i];
         if (!ShownWithAncestors(*control)) {
             continue;
         }
@@ -143,7 +158,7 @@ void Form::Repaint() {
             control->Paint({frame_, clip}, control->WindowBounds());
         }
     }
-    app_.GetBackend().Present(handle_, frame_);
+    app_.GetBackend().Present(handle_, frame_, area);
 }
 
 } // namespace platform

@@ -30,6 +30,11 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
     return {left, top, right - left, bottom - top};
 }
 
+inline bool Covers(const Rect& outer, const Rect& inner) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right() <= outer.Right() &&
+           inner.Bottom() <= outer.Bottom();
+}
+
 inline Rect Union(const Rect& a, const Rect& b) {
     if (a.Empty()) {
         return b;

@@ -49,7 +49,7 @@ void HeadlessBackend::ActivateWindow(WindowId window, WindowId) {
     focused_ = window;
 }
 
-void HeadlessBackend::Present(WindowId window, const Bitmap& frame) {
+void HeadlessBackend::Present(WindowId window, const Bitmap& frame, const Rect&) {
     Window& w = windows_.at(window);
     w.Screen = frame;
     ++w.Presents;

@@ -27,7 +27,7 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
-    void Present(WindowId window, const Bitmap& frame) override;
+    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
     void SetTextInput(bool enabled) override { textInput_ = enabled; }
     std::string ClipboardText() override { return Clipboard; }
     void ShowErrorBox(const std::string& title, const std::string& message) override;

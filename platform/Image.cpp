@@ -9,7 +9,11 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
         image_.picture_ = Bitmap(image_.Width(), image_.Height());
     }
     image_.picture_.Draw(x, y, picture);
-    image_.Invalidate();
+    // One invalidation until the next paint: a frame draws two thousand sprites.
+    if (!image_.repaintPending_) {
+        image_.repaintPending_ = true;
+        image_.Invalidate();
+    }
 }
 
 Image::Image(Form& owner, Control* parent, Rect bounds)
@@ -21,6 +25,7 @@ void Image::SetPicture(Bitmap picture) {
 }
 
 void Image::Paint(const PaintContext& context, const Rect& bounds) {
+    repaintPending_ = false;
     PaintBitmap(context, bounds.Left, bounds.Top, picture_);
 }
 

@@ -35,6 +35,9 @@ public:
     std::function<void()> OnClick;
 
     void Paint(const PaintContext& context, const Rect& bounds) override;
+    bool Opaque() const override {
+        return picture_.Width() >= Width() && picture_.Height() >= Height();
+    }
     bool CapturesMouse() const override { return true; }
     void MouseDown(MouseButton button, ShiftState shift, int x, int y, bool doubleClick) override;
     void MouseUp(MouseButton button, ShiftState shift, int x, int y) override;
@@ -44,6 +47,8 @@ private:
     friend class platform::Canvas;
     Bitmap picture_;
     platform::Canvas canvas_;
+    // Drawn on since the window last painted this control, which is therefore invalidated.
+    bool repaintPending_ = false;
 };
 
 } // namespace platform

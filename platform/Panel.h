@@ -18,6 +18,7 @@ public:
     Pixel Shadow = Rgb(0xA0, 0xA0, 0xA0);
 
     void Paint(const PaintContext& context, const Rect& bounds) override;
+    bool Opaque() const override { return true; }
 };
 
 } // namespace platform

@@ -18,6 +18,8 @@ struct WindowSlot {
     SDL_Window* Window = nullptr;
     // Wraps the frame handed to Present, so its blit map to the window surface is built once.
     SDL_Surface* Source = nullptr;
+    // The window surface the last frame went to: a new one needs the whole frame.
+    SDL_Surface* Target = nullptr;
     bool Presented = false;
 };
 
@@ -361,7 +363,7 @@ WindowId SdlBackend::CreateWindow(const WindowSpec& spec) {
             SDL_FreeSurface(surface);
         }
     }
-    impl_->slots.push_back(WindowSlot{window, nullptr, false});
+    impl_->slots.push_back(WindowSlot{window, nullptr, nullptr, false});
     return static_cast<WindowId>(impl_->slots.size());
 }
 
@@ -403,13 +405,31 @@ void SdlBackend::ActivateWindow(WindowId window, WindowId modalFor) {
     SDL_SetWindowInputFocus(slot->Window);
 }
 
-void SdlBackend::Present(WindowId window, const Bitmap& frame) {
+void SdlBackend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr || frame.Empty()) {
         return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(slot->Window);
     if (target == nullptr) {
+        return;
+    }
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w >= frame.Width() &&
+        target->h >= frame.Height() && !SDL_MUSTLOCK(target)) {
+        // The frame's own format: plain row copies. SDL's copy blit uses non-temporal stores,
+        // several times slower than memcpy for a frame that fits in the cache.
+        const Rect whole{0, 0, frame.Width(), frame.Height()};
+        const Rect area = slot->Target == target ? Intersect(changed, whole) : whole;
+        slot->Target = target;
+        const std::size_t bytes = static_cast<std::size_t>(area.Width) * sizeof(Pixel);
+        for (int y = area.Top; y < area.Bottom(); ++y) {
+            std::memcpy(static_cast<Uint8*>(target->pixels) + y * target->pitch +
+                            static_cast<std::size_t>(area.Left) * sizeof(Pixel),
+                        frame.Row(y) + area.Left, bytes);
+        }
+        const SDL_Rect rect{area.Left, area.Top, area.Width, area.Height};
+        SDL_UpdateWindowSurfaceRects(slot->Window, &rect, 1);
+        slot->Presented = true;
         return;
     }
     // SDL only reads a blit's source; the const is dropped to wrap the frame without copying.

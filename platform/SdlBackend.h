@@ -23,7 +23,7 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
-    void Present(WindowId window, const Bitmap& frame) override;
+    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;

@@ -95,3 +95,42 @@ TEST(Resources, MissingOrUnreadableResourceThrowsNamingIt) {
         }
     }
 }
+
+TEST(Painting, DrawingAfterARepaintMarksTheControlAgain) {
+    Headless h;
+    auto* form = h.App.CreateForm<LoggingForm>();
+    form->Show();
+    for (Pixel colour : {Rgb(1, 0, 0), Rgb(0, 2, 0), Rgb(0, 0, 3)}) {
+        h.Backend.Call(h.App.Now() + 10, [&, colour] {
+            form->Button->Canvas().Draw(0, 0, Bitmap(50, 30, colour));
+            form->Button->Canvas().Draw(49, 29, Bitmap(1, 1, colour));
+        });
+        h.App.RunFor(20);
+        EXPECT_EQ(h.Backend.Screen(form->Handle()).At(10, 10), colour);
+        EXPECT_EQ(h.Backend.Screen(form->Handle()).At(59, 39), colour);
+    }
+}
+
+TEST(Painting, RepaintUnderAnOpaqueControlGivesTheSamePixels) {
+    // A window whose background picture lies beneath a panel, a picture inside it and a label
+    // over both: repainting only what the top picture covers must give a full repaint's pixels.
+    Headless h;
+    auto* form = h.App.CreateForm<LoggingForm>("Layers", 200, 100);
+    auto* back = form->Create<Image>(nullptr, Rect{0, 0, 200, 100});
+    back->Canvas().Draw(0, 0, Bitmap(200, 100, Rgb(200, 180, 0)));
+    form->SendToBack(back);
+    auto* panel = form->Create<Panel>(nullptr, Rect{60, 10, 104, 54});
+    auto* board = form->Create<Image>(panel, Rect{2, 2, 100, 50});
+    auto* label = form->Create<Label>(nullptr, Rect{70, 20, 40, 13});
+    label->Transparent = true;
+    label->Font = {11, true, Rgb(0, 0, 128)};
+    label->SetCaption("42");
+    form->Show();
+    h.App.RunFor(10);
+    h.Backend.Call(20, [&] { board->Canvas().Draw(0, 0, Bitmap(100, 50, Rgb(0, 0, 90))); });
+    h.App.RunFor(20);
+    const Bitmap partial = h.Backend.Screen(form->Handle());
+    form->InvalidateAll();
+    h.App.RunFor(10);
+    EXPECT_EQ(partial.Pixels(), h.Backend.Screen(form->Handle()).Pixels());
+}
