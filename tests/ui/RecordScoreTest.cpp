@@ -60,7 +60,7 @@ TEST_F(RecordScore, TypedNameReplacesTheDefaultAndIsCutToTen) {
     Start();
     Form4->OnActivate = [&, activate = Form4->OnActivate] {
         activate();
-        Backend.Type(Now() + 10, Form4->Handle(), "Ærøskøbing Ferry");
+        Backend.Type(Now() + 10, Form4->Handle(), "Ærø中skøbing Ferry");
         Click(Now() + 100, Form4->Image2);
     };
     PlayFourPointsToTheWall();
@@ -69,7 +69,7 @@ TEST_F(RecordScore, TypedNameReplacesTheDefaultAndIsCutToTen) {
                           "bing ",
                           10),
               0)
-        << "ten characters, stored as single bytes";
+        << "ten storable characters, stored as single bytes";
     EXPECT_EQ(Form1->HiScores[0].Points, 4);
 }
 
