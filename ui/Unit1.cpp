@@ -16,6 +16,8 @@ using render::PictureId;
 
 TForm1* Form1 = nullptr;
 
+int64_t (*TForm1::WallClock)() = [] { return static_cast<int64_t>(std::time(nullptr)); };
+
 namespace {
 
 constexpr platform::Pixel kNavy = platform::Rgb(0x00, 0x00, 0x80);

@@ -37,6 +37,9 @@ public:
 
     scores::HiScoreTable HiScores = {};
 
+    // The wall clock that seeds every game, in whole seconds; tests pin it to get known games.
+    static int64_t (*WallClock)();
+
     void Form1Create();
     void FormKeyDown(int key, platform::ShiftState shift);
 

@@ -32,16 +32,20 @@ protected:
     }
     void TearDown() override {
         app_.reset();
+        TForm1::WallClock = realClock_;
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
     }
 
-    // Creates the windows as start-up does and shows the main window at time 0.
+    // Creates the windows as start-up does and shows the main window at time 0. The game's
+    // seed is pinned, so that no food lies on the snake's way unless a test puts it there.
     void Start() {
+        TForm1::WallClock = [] { return int64_t{1766102400}; };
         app_ = std::make_unique<platform::Application>(Backend);
         app_->Initialize();
         ui::CreateForms(*app_);
         Form1->Show();
+        ASSERT_NE(Form1->FoodY, 10) << "the pinned seed puts the first food on the snake's row";
     }
     platform::Application& App() { return *app_; }
     int64_t Now() { return Backend.NowMs(); }
@@ -121,6 +125,7 @@ protected:
 
 private:
     std::unique_ptr<platform::Application> app_;
+    int64_t (*realClock_)() = TForm1::WallClock;
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
