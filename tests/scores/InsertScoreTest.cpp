@@ -8,16 +8,16 @@ namespace scores {
 namespace {
 
 struct Row {
-    std::string_view name;
-    uint16_t points;
+    std::string_view Name;
+    uint16_t Points;
 };
 using Rows = std::array<Row, kTableSize>;
 
 HiScoreTable MakeTable(const Rows& rows) {
     HiScoreTable table{};
     for (std::size_t i = 0; i < kTableSize; ++i) {
-        std::memcpy(table[i].Name, rows[i].name.data(), rows[i].name.size());
-        table[i].Points = rows[i].points;
+        std::copy(rows[i].Name.begin(), rows[i].Name.end(), table[i].Name);
+        table[i].Points = rows[i].Points;
     }
     return table;
 }
@@ -27,11 +27,11 @@ constexpr Rows kRanked = {
     {{"a", 100}, {"b", 90}, {"c", 80}, {"d", 80}, {"e", 70}, {"f", 60}, {"g", 50}, {"h", 40}}};
 
 struct InsertCase {
-    const char* label;
-    Rows before;
-    std::string_view name;
-    int32_t score;
-    Rows after;
+    const char* Label;
+    Rows Before;
+    std::string_view Name;
+    int32_t Score;
+    Rows After;
 };
 
 const InsertCase kInsertCases[] = {
@@ -75,12 +75,12 @@ const InsertCase kInsertCases[] = {
 
 TEST(InsertScoreTest, PlacesResultsInRankOrder) {
     for (const InsertCase& c : kInsertCases) {
-        SCOPED_TRACE(c.label);
-        HiScoreTable table = MakeTable(c.before);
-        InsertScore(table, c.name, c.score);
+        SCOPED_TRACE(c.Label);
+        HiScoreTable table = MakeTable(c.Before);
+        InsertScore(table, c.Name, c.Score);
         for (std::size_t i = 0; i < kTableSize; ++i) {
-            EXPECT_EQ(NameBytes(table[i]), c.after[i].name) << "entry " << i;
-            EXPECT_EQ(table[i].Points, c.after[i].points) << "entry " << i;
+            EXPECT_EQ(NameBytes(table[i]), c.After[i].Name) << "entry " << i;
+            EXPECT_EQ(table[i].Points, c.After[i].Points) << "entry " << i;
         }
     }
 }

@@ -86,9 +86,9 @@ std::string Unreadable(const TempDir& dir) {
 }
 
 struct LoadCase {
-    const char* label;
-    Fixture make;
-    std::size_t bytesFromFile;
+    const char* Label;
+    Fixture Make;
+    std::size_t BytesFromFile;
 };
 
 TEST(LoadHiScoresTest, FillsAsFarAsTheFileReachesAndSurvivesBadFiles) {
@@ -107,14 +107,14 @@ TEST(LoadHiScoresTest, FillsAsFarAsTheFileReachesAndSurvivesBadFiles) {
     };
     const Bytes before(kScoreFileBytes, '\xEE');
     for (const LoadCase& c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.Label);
         TempDir dir;
-        std::string path = c.make(dir);
+        std::string path = c.Make(dir);
         HiScoreTable table = TableFromBytes(before);
 
         LoadHiScores(table, path.c_str());
 
-        Bytes expected = RandomBytes(c.bytesFromFile) + before.substr(c.bytesFromFile);
+        Bytes expected = RandomBytes(c.BytesFromFile) + before.substr(c.BytesFromFile);
         EXPECT_EQ(TableBytes(table), expected);
     }
 }
@@ -158,8 +158,8 @@ TEST(SaveHiScoresTest, RoundTripKeepsEveryByte) {
 
 TEST(SaveHiScoresTest, ReportsEveryWriteThatDidNotReachTheFile) {
     struct SaveCase {
-        const char* label;
-        Fixture make;
+        const char* Label;
+        Fixture Make;
     };
     const SaveCase cases[] = {
         {"directory named hsco.dat", DirectoryNamedScoreFile},
@@ -170,9 +170,9 @@ TEST(SaveHiScoresTest, ReportsEveryWriteThatDidNotReachTheFile) {
     HiScoreTable table{};
     InsertScore(table, "Kettlebug", 4);
     for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.Label);
         TempDir dir;
-        std::string path = c.make(dir);
+        std::string path = c.Make(dir);
         if (path == "/dev/full" && ::access(path.c_str(), W_OK) != 0) {
             ADD_FAILURE() << "/dev/full is needed to show a short write";
             continue;
