@@ -9,7 +9,7 @@
 
 namespace platform {
 
-struct WindowSpec {
+struct WindowOptions {
     std::string Title;
     int Width = 0;
     int Height = 0;
@@ -33,7 +33,7 @@ public:
     virtual bool WaitEvent(Event& event, int64_t deadlineMs) = 0;
 
     // Windows are created hidden, borderless, centred on the screen.
-    virtual WindowId CreateWindow(const WindowSpec& spec) = 0;
+    virtual WindowId CreateWindow(const WindowOptions& options) = 0;
     virtual void DestroyWindow(WindowId window) = 0;
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     // Gives the window the keyboard focus and raises it; `modalFor` (or kNoWindow) is the

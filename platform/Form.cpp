@@ -27,13 +27,13 @@ Form::Form(Application& app, std::string caption, int clientWidth, int clientHei
     : app_(app), caption_(std::move(caption)), frame_(clientWidth, clientHeight) {
     app_.RegisterForm(this);
     const bool isMain = app_.MainForm() == this;
-    WindowSpec spec;
-    spec.Title = isMain ? app_.Title : caption_;
-    spec.Width = clientWidth;
-    spec.Height = clientHeight;
-    spec.TaskbarEntry = isMain;
-    spec.Icon = isMain && !app_.Icon().Empty() ? &app_.Icon() : nullptr;
-    handle_ = app_.GetBackend().CreateWindow(spec);
+    WindowOptions options;
+    options.Title = isMain ? app_.Title : caption_;
+    options.Width = clientWidth;
+    options.Height = clientHeight;
+    options.TaskbarEntry = isMain;
+    options.Icon = isMain && !app_.Icon().Empty() ? &app_.Icon() : nullptr;
+    handle_ = app_.GetBackend().CreateWindow(options);
     InvalidateAll();
 }
 

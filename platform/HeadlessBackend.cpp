@@ -25,9 +25,9 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
     return false;
 }
 
-WindowId HeadlessBackend::CreateWindow(const WindowSpec& spec) {
+WindowId HeadlessBackend::CreateWindow(const WindowOptions& options) {
     const WindowId id = nextId_++;
-    windows_[id].Spec = spec;
+    windows_[id].Options = options;
     return id;
 }
 

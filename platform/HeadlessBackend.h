@@ -15,7 +15,7 @@ namespace platform {
 class HeadlessBackend final : public Backend {
 public:
     struct Window {
-        WindowSpec Spec;
+        WindowOptions Options;
         bool Visible = false;
         Bitmap Screen; // the last presented frame
         int Presents = 0;
@@ -23,7 +23,7 @@ public:
 
     int64_t NowMs() override { return now_; }
     bool WaitEvent(Event& event, int64_t deadlineMs) override;
-    WindowId CreateWindow(const WindowSpec& spec) override;
+    WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;

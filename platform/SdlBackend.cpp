@@ -340,18 +340,19 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
     }
 }
 
-WindowId SdlBackend::CreateWindow(const WindowSpec& spec) {
+WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-    if (!spec.TaskbarEntry) {
+    if (!options.TaskbarEntry) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     }
-    SDL_Window* window = SDL_CreateWindow(spec.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, spec.Width, spec.Height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.Width, options.Height, flags);
     if (window == nullptr) {
-        throw Error("cannot create the window \"" + spec.Title + "\": " + SDL_GetError());
+        throw Error("cannot create the window \"" + options.Title + "\": " + SDL_GetError());
     }
-    if (spec.TaskbarEntry && spec.Icon != nullptr && !spec.Icon->Empty()) {
-        const Bitmap& icon = *spec.Icon;
+    if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {
+        const Bitmap& icon = *options.Icon;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
                                                               SDL_PIXELFORMAT_RGB888);
         if (surface != nullptr) {

@@ -19,7 +19,7 @@ public:
     int64_t NowMs() override;
     bool WaitEvent(Event& event, int64_t deadlineMs) override;
 
-    WindowId CreateWindow(const WindowSpec& spec) override;
+    WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;

@@ -14,10 +14,10 @@ TEST_F(MainWindow, LaysOutTheWindowAsDesigned) {
     EXPECT_EQ(Form1->ClientWidth(), 600);
     EXPECT_EQ(Form1->ClientHeight(), 450);
     EXPECT_EQ(Form1->Caption(), "Tanglepath");
-    EXPECT_TRUE(Backend.GetWindow(Form1->Handle()).Spec.TaskbarEntry);
-    ASSERT_NE(Backend.GetWindow(Form1->Handle()).Spec.Icon, nullptr);
+    EXPECT_TRUE(Backend.GetWindow(Form1->Handle()).Options.TaskbarEntry);
+    ASSERT_NE(Backend.GetWindow(Form1->Handle()).Options.Icon, nullptr);
     for (Form* other : std::vector<Form*>{AboutBox, Form3, Form4}) {
-        EXPECT_FALSE(Backend.GetWindow(other->Handle()).Spec.TaskbarEntry);
+        EXPECT_FALSE(Backend.GetWindow(other->Handle()).Options.TaskbarEntry);
         EXPECT_FALSE(Backend.IsVisible(other->Handle()));
     }
     const Rect board = Form1->Image1->WindowBounds();
