@@ -41,12 +41,6 @@ void Application::UnregisterForm(Form* form) {
     }
 }
 
-void Application::ControlDestroyed(Control* control) {
-    if (capture_ == control) {
-        capture_ = nullptr;
-    }
-}
-
 void Application::AddTimer(Timer* timer) {
     timers_.push_back(timer);
 }

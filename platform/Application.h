@@ -72,7 +72,6 @@ public:
     void AddTimer(Timer* timer);
     void RemoveTimer(Timer* timer);
     void RunModal(Form* form);
-    void ControlDestroyed(Control* control);
 
 private:
     // One turn of the loop: pending input first, then repaints, then one due timer, else a

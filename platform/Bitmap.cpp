@@ -136,14 +136,4 @@ void Bitmap::Draw(int x, int y, const Bitmap& source) {
     }
 }
 
-void Bitmap::Fill(int x, int y, int width, int height, Pixel colour) {
-    const int left = std::max(x, 0);
-    const int top = std::max(y, 0);
-    const int right = std::min(x + width, width_);
-    const int bottom = std::min(y + height, height_);
-    for (int row = top; row < bottom; ++row) {
-        std::fill(Row(row) + left, Row(row) + std::max(left, right), colour);
-    }
-}
-
 } // namespace platform

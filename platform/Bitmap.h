@@ -40,7 +40,6 @@ public:
     // Opaque, unscaled copy of `source` with its top-left corner at (x, y), clipped to this
     // bitmap.
     void Draw(int x, int y, const Bitmap& source);
-    void Fill(int x, int y, int width, int height, Pixel colour);
 
 private:
     int width_ = 0;

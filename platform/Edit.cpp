@@ -58,8 +58,9 @@ void Edit::FocusChanged(bool) {
     Invalidate();
 }
 
-std::string Edit::Utf8(std::u32string_view text) const {
-    return EncodeUtf8(text);
+int Edit::PrefixWidth(int count) const {
+    return Owner().App().Text().TextWidth(EncodeUtf8(std::u32string_view(text_).substr(0, count)),
+                                          Font);
 }
 
 void Edit::DeleteSelection() {
@@ -160,13 +161,11 @@ void Edit::TextInput(const std::string& utf8) {
 }
 
 int Edit::PositionAt(int x) {
-    TextRenderer& text = Owner().App().Text();
     const int target = x - kPadding + scroll_;
     int best = 0;
     int bestDistance = std::abs(target);
     for (int i = 1; i <= static_cast<int>(text_.size()); ++i) {
-        const int distance =
-            std::abs(text.TextWidth(Utf8(std::u32string_view(text_).substr(0, i)), Font) - target);
+        const int distance = std::abs(PrefixWidth(i) - target);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -209,11 +208,8 @@ void Edit::Paint(const PaintContext& context, const Rect& bounds) {
     PaintRect(context, {border.Right() - 1, border.Top, 1, border.Height}, BorderColor);
 
     TextRenderer& text = Owner().App().Text();
-    const auto widthOf = [&](int count) {
-        return text.TextWidth(Utf8(std::u32string_view(text_).substr(0, count)), Font);
-    };
     const int inner = bounds.Width - 2 * kPadding;
-    const int caretX = widthOf(caret_);
+    const int caretX = PrefixWidth(caret_);
     // Keep the caret in view when the text is wider than the box.
     scroll_ = std::clamp(scroll_, std::max(0, caretX - inner + 1), caretX);
 
@@ -224,22 +220,16 @@ void Edit::Paint(const PaintContext& context, const Rect& bounds) {
     const int y0 = bounds.Top + (bounds.Height - lineHeight) / 2;
 
     const bool focused = Focused() && Owner().IsActive();
-    if (focused && SelLength() > 0) {
-        const int left = widthOf(SelStart());
-        const int right = widthOf(SelStart() + SelLength());
-        PaintRect(inside, {x0 + left, y0, right - left, lineHeight}, SelectionColor);
-    }
     const Bitmap mask = text.RenderMask(Text(), Font);
+    PaintMask(inside, x0, y0, mask, Font.Color);
     if (focused && SelLength() > 0) {
-        // Text over the selection takes the selection's text colour.
-        const int left = widthOf(SelStart());
-        const int right = widthOf(SelStart() + SelLength());
-        PaintMask(inside, x0, y0, mask, Font.Color);
+        // The selection is a filled band whose text takes the selection's text colour.
+        const int left = PrefixWidth(SelStart());
+        const int right = PrefixWidth(SelStart() + SelLength());
         const PaintContext selected{
             context.Target, Intersect(inside.Clip, {x0 + left, y0, right - left, lineHeight})};
+        PaintRect(selected, selected.Clip, SelectionColor);
         PaintMask(selected, x0, y0, mask, SelectedTextColor);
-    } else {
-        PaintMask(inside, x0, y0, mask, Font.Color);
     }
     if (focused && SelLength() == 0) {
         PaintRect(inside, {x0 + caretX, y0, 1, lineHeight}, Font.Color);

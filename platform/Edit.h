@@ -48,7 +48,8 @@ private:
     void DeleteSelection();
     void MoveCaret(int position, bool extend);
     int PositionAt(int x);
-    std::string Utf8(std::u32string_view text) const;
+    // Width in pixels of the first `count` characters.
+    int PrefixWidth(int count) const;
 
     std::u32string text_;
     int caret_ = 0;  // where the caret stands

@@ -53,7 +53,6 @@ public:
     int PresentCount(WindowId window) const { return windows_.at(window).Presents; }
     WindowId FocusedWindow() const { return focused_; }
     bool TextInputEnabled() const { return textInput_; }
-    int WindowCount() const { return static_cast<int>(windows_.size()); }
     int VisibleWindowCount() const;
 
     std::string Clipboard;
