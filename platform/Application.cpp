@@ -103,7 +103,6 @@ void Application::RunModal(Form* form) {
     Form* below = ActiveForm();
     modalStack_.push_back(form);
     backend_.ActivateWindow(form->Handle(), below != nullptr ? below->Handle() : kNoWindow);
-    UpdateTextInput();
     form->Activated();
     while (!form->closeRequested_ && !terminated_) {
         if (limit_ != kForever && Now() >= limit_) {
@@ -126,14 +125,21 @@ void Application::RunModal(Form* form) {
         Form* nextBelow = modalStack_.size() >= 2 ? modalStack_[modalStack_.size() - 2] : nullptr;
         backend_.ActivateWindow(next->Handle(),
                                 next->IsModal() && nextBelow ? nextBelow->Handle() : kNoWindow);
-        UpdateTextInput();
         next->Activated();
     }
 }
 
+bool Application::NextEvent(Event& event, int64_t deadlineMs) {
+    // Handlers move the focus (an activation handler focusing a name box, a window closing),
+    // so text input is matched to the focus here, before any input is read: a key typed as
+    // the very first event must already arrive with its character.
+    UpdateTextInput();
+    return backend_.WaitEvent(event, deadlineMs);
+}
+
 bool Application::ProcessPending() {
     Event event;
-    if (backend_.WaitEvent(event, Now())) {
+    if (NextEvent(event, Now())) {
         Dispatch(event);
         return true;
     }
@@ -145,7 +151,7 @@ void Application::ProcessOne(int64_t limit) {
         return;
     }
     Event event;
-    if (backend_.WaitEvent(event, NextDeadline(limit))) {
+    if (NextEvent(event, NextDeadline(limit))) {
         Dispatch(event);
     }
 }
@@ -241,7 +247,6 @@ void Application::Dispatch(const Event& event) {
         DispatchMouseMove(event);
         break;
     }
-    UpdateTextInput();
 }
 
 void Application::DispatchClose(const Event& event) {

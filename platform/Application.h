@@ -79,6 +79,7 @@ private:
     void ProcessOne(int64_t limit);
     // The input, repaints and timer ticks already due, one of them; false when none was.
     bool ProcessPending();
+    bool NextEvent(Event& event, int64_t deadlineMs);
     bool PaintDirty();
     bool FireDueTimer();
     int64_t NextDeadline(int64_t limit) const;

@@ -8,14 +8,20 @@
 namespace platform {
 
 bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
-    if (!queue_.empty()) {
+    while (!queue_.empty()) {
         auto first = queue_.begin();
-        if (deadlineMs == kForever || first->first <= std::max(now_, deadlineMs)) {
-            now_ = std::max(now_, first->first);
-            event = std::move(first->second);
-            queue_.erase(first);
-            return true;
+        if (deadlineMs != kForever && first->first > std::max(now_, deadlineMs)) {
+            break;
         }
+        now_ = std::max(now_, first->first);
+        event = std::move(first->second);
+        queue_.erase(first);
+        // As on a real display, typing makes characters only while text input is on.
+        if (event.Type == EventType::TextInput && !textInput_) {
+            ++DroppedText;
+            continue;
+        }
+        return true;
     }
     if (deadlineMs == kForever) {
         // Nothing could ever wake this loop: on a real display it would sleep for good.

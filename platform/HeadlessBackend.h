@@ -56,6 +56,8 @@ public:
     int VisibleWindowCount() const;
 
     std::string Clipboard;
+    // Typed text that arrived while text input was off, and so made no characters.
+    int DroppedText = 0;
     struct ErrorBox {
         std::string Title;
         std::string Message;

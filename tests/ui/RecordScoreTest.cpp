@@ -73,6 +73,21 @@ TEST_F(RecordScore, TypedNameReplacesTheDefaultAndIsCutToTen) {
     EXPECT_EQ(Form1->HiScores[0].Points, 4);
 }
 
+TEST_F(RecordScore, TextTypedAsTheFirstEventOfTheFirstPromptIsKept) {
+    Start();
+    Form4->OnActivate = [&, activate = Form4->OnActivate] {
+        activate();
+        // Nothing comes between the prompt's opening and the first key: no pointer entering,
+        // no click, no focus change.
+        Backend.Type(Now(), Form4->Handle(), "z");
+        Backend.Type(Now(), Form4->Handle(), "ed");
+        Click(Now() + 100, Form4->Image2);
+    };
+    PlayFourPointsToTheWall();
+    EXPECT_EQ(Backend.DroppedText, 0) << "text input was off when the first key came";
+    EXPECT_EQ(Name(0), "zed");
+}
+
 TEST_F(RecordScore, CloseRequestOnThePromptEntersTheResultAsOkDoes) {
     Start();
     Form4->OnActivate = [&, activate = Form4->OnActivate] {
