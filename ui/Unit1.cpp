@@ -172,5 +172,5 @@ void TForm1::DrawGameOver() {
     render::DrawGameOver(board_);
 }
 int64_t TForm1::WallClockSeconds() const {
-    return static_cast<int64_t>(std::time(nullptr));
+    return WallClock();
 }

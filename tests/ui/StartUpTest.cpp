@@ -38,3 +38,20 @@ TEST_F(StartUp, RunsUntilTheProgramEndsAndReturnsZero) {
     EXPECT_TRUE(ScoreFileExists());
     EXPECT_EQ(Backend.NowMs(), 500);
 }
+
+TEST_F(StartUp, TheGameIsSeededFromTheWallClockHook) {
+    // Two seconds whose first foods differ; the first lies on the snake's starting row.
+    auto firstFoodAt = [&](int64_t (*clock)()) {
+        TForm1::WallClock = clock;
+        Application app(Backend);
+        app.Initialize();
+        ui::CreateForms(app);
+        return std::pair(Form1->FoodX, Form1->FoodY);
+    };
+    const auto first = firstFoodAt([] { return int64_t{1797661836}; });
+    const auto second = firstFoodAt([] { return int64_t{1797661837}; });
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, firstFoodAt([] { return int64_t{1797661836}; }))
+        << "the same second, the same game";
+    EXPECT_EQ(first.second, 10);
+}
