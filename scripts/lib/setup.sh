@@ -4,7 +4,7 @@
 TANGLEPATH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages needed to build and play.
-PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev)
+PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev)
 # Packages the test rings and benchmarks need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                python3 x11-utils)

@@ -90,9 +90,10 @@ class Recording(harness.E2ETestCase):
         scores = self.display.find_window(name="^Form3$")
         self.assertEqual(self.display.geometry(scores), harness.Geometry.centred(250, 300))
         image = self.display.wait_for_screen(
-            scores, lambda image: image.count((255, 0, 0), 35, 60, 120, 16) > 40)
+            scores, lambda image: image.count((255, 0, 0), 35, 60, 120, 16) > 25)
         self.save_screenshot(image, "high-scores")
-        self.assertGreater(image.count((255, 0, 0), 35, 60, 120, 16), 40, "the name shows")
+        # Fully inked pixels of the unhinted bold name; an empty row has none.
+        self.assertGreater(image.count((255, 0, 0), 35, 60, 120, 16), 25, "the name shows")
         self.assertEqual(image.count((255, 0, 0), 35, 80, 120, 16), 0, "entry 1 is empty")
         self.display.key("Escape")
         self.display.wait_gone(scores)

@@ -58,3 +58,15 @@ TEST(Label, TransparentLabelDrawsItsTextOverWhatLiesBelow) {
     ASSERT_GE(inkRight, 0) << "the digit is drawn";
     EXPECT_NEAR((inkLeft + inkRight) / 2.0, 10 + 49 / 2.0, 2.0) << "centred";
 }
+
+TEST(Text, MaskHasTheMeasuredWidthAndOneLineOfHeight) {
+    Headless h;
+    for (const Font& font : {Font{11, true, 0}, Font{11, false, 0}, Font{14, true, 0}}) {
+        for (const char* text : {"0", "65535", "Ada Quokka", "jÿ", "W W"}) {
+            SCOPED_TRACE(text);
+            const Bitmap mask = h.App.Text().RenderMask(text, font);
+            EXPECT_EQ(mask.Width(), h.App.Text().TextWidth(text, font));
+            EXPECT_EQ(mask.Height(), h.App.Text().LineHeight(font));
+        }
+    }
+}
