@@ -18,6 +18,8 @@ TForm1* Form1 = nullptr;
 
 int64_t (*TForm1::WallClock)() = [] { return static_cast<int64_t>(std::time(nullptr)); };
 
+scores::ScoreFileLocation TForm1::ScoreFile;
+
 namespace {
 
 constexpr platform::Pixel kNavy = platform::Rgb(0x00, 0x00, 0x80);
@@ -129,10 +131,14 @@ void TForm1::PButton1Click() {
 }
 
 void TForm1::LoadHiScores() {
-    scores::LoadHiScores(HiScores);
+    scores::LoadHiScores(HiScores, ScoreFile.Path.c_str());
 }
 void TForm1::SaveHiScores() {
-    scores::SaveHiScores(HiScores);
+    // A folder that cannot be made shows as the save's own failure, with its message.
+    if (ScoreFile.CreateFolder) {
+        scores::CreateFolderFor(ScoreFile.Path);
+    }
+    scores::SaveHiScores(HiScores, ScoreFile.Path.c_str());
 }
 
 void TForm1::InsertScore(const std::string& name, int32_t score) {

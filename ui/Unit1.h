@@ -9,6 +9,7 @@
 #include "platform/Panel.h"
 #include "platform/Timer.h"
 #include "scores/HiScores.h"
+#include "scores/ScoreFolder.h"
 #include "ui/PictureBook.h"
 
 #include <string>
@@ -39,6 +40,9 @@ public:
 
     // The wall clock that seeds every game, in whole seconds; tests pin it to get known games.
     static int64_t (*WallClock)();
+
+    // Where LoadHiScores and SaveHiScores find the table; the command line may move it.
+    static scores::ScoreFileLocation ScoreFile;
 
     void Form1Create();
     void FormKeyDown(int key, platform::ShiftState shift);

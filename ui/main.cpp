@@ -1,11 +1,33 @@
 #include "platform/SdlBackend.h"
+#include "scores/ScoreFolder.h"
+#include "ui/CommandLine.h"
 #include "ui/Program.h"
+#include "ui/Unit1.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 
-int main() {
+int main(int argc, char** argv) {
+    // Before any window system: --help and --version work without a display.
+    const ui::CommandLine commandLine =
+        ui::ParseCommandLine({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    if (std::optional<int> status = ui::ReportCommandLine(commandLine, std::cout, std::cerr)) {
+        return *status;
+    }
+    if (commandLine.Options.UserScores) {
+        std::optional<std::string> path =
+            scores::UserScoreFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!path) {
+            std::fprintf(stderr, "tanglepath: --user-scores needs XDG_DATA_HOME or HOME set to "
+                                 "an absolute folder\n");
+            return 1;
+        }
+        TForm1::ScoreFile = {*path, true};
+    }
+
     std::unique_ptr<platform::SdlBackend> backend;
     try {
         backend = std::make_unique<platform::SdlBackend>();

@@ -55,3 +55,15 @@ TEST_F(StartUp, TheGameIsSeededFromTheWallClockHook) {
         << "the same second, the same game";
     EXPECT_EQ(first.second, 10);
 }
+
+TEST_F(StartUp, AFolderForTheTableIsMadeOnTheFirstSaveNotAtStartUp) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "data" / "tanglepath";
+    TForm1::ScoreFile = {(folder / "hsco.dat").string(), true};
+    Start();
+    App().RunFor(500);
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path()));
+    Key(Now() + 10, Form1, vk::Escape);
+    App().Run();
+    EXPECT_EQ(std::filesystem::file_size(folder / "hsco.dat"), 96u);
+    EXPECT_FALSE(ScoreFileExists());
+}

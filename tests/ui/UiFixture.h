@@ -33,6 +33,7 @@ protected:
     void TearDown() override {
         app_.reset();
         TForm1::WallClock = realClock_;
+        TForm1::ScoreFile = {};
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
     }

@@ -1,0 +1,65 @@
+#include "scores/ScoreFolder.h"
+
+#include "scores/HiScores.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
+
+namespace scores {
+
+namespace {
+
+bool IsAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int MakeFolder(const std::string& path) {
+#ifdef _WIN32
+    return ::_mkdir(path.c_str());
+#else
+    return ::mkdir(path.c_str(), 0700);
+#endif
+}
+
+} // namespace
+
+std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char* home) {
+    std::string dataHome;
+    if (IsAbsolute(xdgDataHome)) {
+        dataHome = xdgDataHome;
+    } else if (IsAbsolute(home)) {
+        dataHome = std::string(home) + "/.local/share";
+    } else {
+        return std::nullopt;
+    }
+    return dataHome + "/tanglepath/" + kScoreFileName;
+}
+
+bool CreateFolderFor(const std::string& filePath) {
+    const std::size_t slash = filePath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) {
+        return true;
+    }
+    const std::string folder = filePath.substr(0, slash);
+    // Each level from the top: mkdir refuses with EEXIST where one is there already.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string level = folder.substr(0, end);
+        if (MakeFolder(level) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    return IsFolder(folder);
+}
+
+} // namespace scores

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scores/HiScores.h"
+
+#include <optional>
+#include <string>
+
+namespace scores {
+
+// Where one run keeps its table: "hsco.dat" in the starting folder, or a path in the user's
+// data folder, whose folders the first save creates.
+struct ScoreFileLocation {
+    std::string Path = kScoreFileName;
+    bool CreateFolder = false;
+};
+
+// Where the table lives for a player who keeps it in their data folder, by the XDG base
+// directory rules: "$XDG_DATA_HOME/tanglepath/hsco.dat", or with XDG_DATA_HOME unset, empty or
+// relative, "$HOME/.local/share/tanglepath/hsco.dat". Nothing when HOME is unset, empty or
+// relative as well. Either argument may be null.
+std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char* home);
+
+// Creates the folder that holds filePath, and every missing folder above it, with mode 0700.
+// Folders that exist are left as they are. True when the folder exists afterwards.
+bool CreateFolderFor(const std::string& filePath);
+
+} // namespace scores

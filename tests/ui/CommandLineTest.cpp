@@ -1,0 +1,124 @@
+#include "ui/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using ui::CommandLineAction;
+
+namespace {
+
+ui::CommandLine Parse(std::vector<const char*> args) {
+    return ui::ParseCommandLine(args);
+}
+
+struct Case {
+    const char* Label;
+    std::vector<const char*> Args;
+    CommandLineAction Action;
+    bool UserScores;
+    const char* Error;
+};
+
+class ParseCommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseCommandLine, GivesTheActionOptionsAndError) {
+    const Case& c = GetParam();
+    const ui::CommandLine parsed = Parse(c.Args);
+    EXPECT_EQ(parsed.Action, c.Action);
+    EXPECT_EQ(parsed.Options.UserScores, c.UserScores);
+    EXPECT_EQ(parsed.Error, c.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseCommandLine,
+    testing::Values(
+        Case{"Nothing", {}, CommandLineAction::Run, false, ""},
+        Case{"UserScores", {"--user-scores"}, CommandLineAction::Run, true, ""},
+        Case{"Repeated", {"--user-scores", "--user-scores"}, CommandLineAction::Run, true, ""},
+        Case{"Help", {"--help"}, CommandLineAction::ShowHelp, false, ""},
+        Case{"Version", {"--version"}, CommandLineAction::ShowVersion, false, ""},
+        Case{"HelpWinsOverLaterFaults",
+             {"--help", "--bogus"},
+             CommandLineAction::ShowHelp,
+             false,
+             ""},
+        Case{"FaultBeforeHelpWins",
+             {"--bogus", "--help"},
+             CommandLineAction::Fail,
+             false,
+             "unknown option '--bogus'"},
+        Case{"Unknown", {"--scores"}, CommandLineAction::Fail, false, "unknown option '--scores'"},
+        Case{"ShortOption", {"-h"}, CommandLineAction::Fail, false, "unexpected argument '-h'"},
+        Case{"Positional",
+             {"hsco.dat"},
+             CommandLineAction::Fail,
+             false,
+             "unexpected argument 'hsco.dat'"},
+        Case{"DoubleDash", {"--"}, CommandLineAction::Fail, false, "unexpected argument '--'"},
+        Case{"ValueOnAFlag",
+             {"--user-scores=yes"},
+             CommandLineAction::Fail,
+             false,
+             "option '--user-scores' takes no value"},
+        Case{"UnknownWithValue",
+             {"--colour=red"},
+             CommandLineAction::Fail,
+             false,
+             "unknown option '--colour'"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Label); });
+
+struct Reported {
+    std::optional<int> Status;
+    std::string Out;
+    std::string Errors;
+};
+
+Reported Report(std::vector<const char*> args) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    Reported reported;
+    reported.Status = ui::ReportCommandLine(Parse(args), out, errors);
+    reported.Out = out.str();
+    reported.Errors = errors.str();
+    return reported;
+}
+
+TEST(ReportCommandLine, HelpPrintsTheUsageWithEveryOptionOnStandardOutput) {
+    const Reported help = Report({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Errors, "");
+    EXPECT_TRUE(help.Out.starts_with("Usage: tanglepath [OPTION]...\n")) << help.Out;
+    for (const char* option : {"\n  --user-scores ", "\n  --help ", "\n  --version "}) {
+        EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+    }
+    // A help text of two lines continues in the help column.
+    EXPECT_NE(help.Out.find("\n                      ~/.local/share/tanglepath"), std::string::npos)
+        << help.Out;
+}
+
+TEST(ReportCommandLine, VersionPrintsTheNameAndVersion) {
+    const Reported version = Report({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, ui::VersionText());
+    EXPECT_TRUE(version.Out.starts_with("Tanglepath 1.")) << version.Out;
+    EXPECT_EQ(version.Errors, "");
+}
+
+TEST(ReportCommandLine, AFaultGivesOneLineAndAHintOnErrorsAndStatusTwo) {
+    const Reported fault = Report({"--bogus"});
+    EXPECT_EQ(fault.Status, 2);
+    EXPECT_EQ(fault.Out, "");
+    EXPECT_EQ(fault.Errors, "tanglepath: unknown option '--bogus'\n"
+                            "Try 'tanglepath --help' for more information.\n");
+}
+
+TEST(ReportCommandLine, ARunPrintsNothingAndGoesOn) {
+    const Reported run = Report({"--user-scores"});
+    EXPECT_FALSE(run.Status.has_value());
+    EXPECT_EQ(run.Out + run.Errors, "");
+}
+
+} // namespace

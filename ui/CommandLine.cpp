@@ -1,0 +1,149 @@
+#include "ui/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#ifndef TANGLEPATH_VERSION
+#error "the build defines TANGLEPATH_VERSION"
+#endif
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kProgramName = "tanglepath";
+
+// One row per option: its name, the name of its value (nullptr when it takes none), the help
+// line, and what it does to the command line. Apply returns an error line, or an empty string.
+struct OptionRow {
+    std::string_view Name;
+    const char* Value;
+    const char* Help;
+    std::string (*Apply)(CommandLine& commandLine, std::string_view value);
+};
+
+const std::array kOptions = {
+    OptionRow{"--user-scores", nullptr,
+              "keep the high scores in $XDG_DATA_HOME/tanglepath (by default\n"
+              "~/.local/share/tanglepath) instead of the starting folder",
+              [](CommandLine& commandLine, std::string_view) {
+                  commandLine.Options.UserScores = true;
+                  return std::string();
+              }},
+    OptionRow{"--help", nullptr, "show this help and exit",
+              [](CommandLine& commandLine, std::string_view) {
+                  commandLine.Action = CommandLineAction::ShowHelp;
+                  return std::string();
+              }},
+    OptionRow{"--version", nullptr, "show the version and exit",
+              [](CommandLine& commandLine, std::string_view) {
+                  commandLine.Action = CommandLineAction::ShowVersion;
+                  return std::string();
+              }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.Name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+CommandLine Refuse(std::string error) {
+    CommandLine refused;
+    refused.Action = CommandLineAction::Fail;
+    refused.Error = std::move(error);
+    return refused;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(std::span<const char* const> args) {
+    CommandLine commandLine;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--") || arg == "--") {
+            return Refuse("unexpected argument '" + std::string(arg) + "'");
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const OptionRow* row = FindOption(name);
+        if (row == nullptr) {
+            return Refuse("unknown option '" + std::string(name) + "'");
+        }
+        std::string_view value;
+        if (row->Value == nullptr) {
+            if (equals != std::string_view::npos) {
+                return Refuse("option '" + std::string(name) + "' takes no value");
+            }
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Refuse("option '" + std::string(name) + "' needs a value");
+        }
+        if (std::string error = row->Apply(commandLine, value); !error.empty()) {
+            return Refuse(std::move(error));
+        }
+        if (commandLine.Action != CommandLineAction::Run) {
+            return commandLine;
+        }
+    }
+    return commandLine;
+}
+
+std::string UsageText() {
+    std::string text = std::string("Usage: ") + kProgramName +
+                       " [OPTION]...\n"
+                       "Tanglepath, a snake game: steer with the arrow keys, Escape quits.\n\n"
+                       "Options:\n";
+    constexpr std::size_t kHelpColumn = 22;
+    for (const OptionRow& row : kOptions) {
+        std::string left = "  " + std::string(row.Name);
+        if (row.Value != nullptr) {
+            left += std::string(" ") + row.Value;
+        }
+        left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+        text += left;
+        // Continuation lines of a help text line up under its first line.
+        for (const char* c = row.Help; *c != '\0'; ++c) {
+            text += *c;
+            if (*c == '\n') {
+                text += std::string(kHelpColumn, ' ');
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("Tanglepath ") + TANGLEPATH_VERSION + "\n";
+}
+
+std::optional<int> ReportCommandLine(const CommandLine& commandLine, std::ostream& out,
+                                     std::ostream& errors) {
+    switch (commandLine.Action) {
+    case CommandLineAction::Run:
+        return std::nullopt;
+    case CommandLineAction::ShowHelp:
+        out << UsageText() << std::flush;
+        return 0;
+    case CommandLineAction::ShowVersion:
+        out << VersionText() << std::flush;
+        return 0;
+    case CommandLineAction::Fail:
+        errors << kProgramName << ": " << commandLine.Error << "\n"
+               << "Try '" << kProgramName << " --help' for more information.\n"
+               << std::flush;
+        return 2;
+    }
+    return 2;
+}
+
+} // namespace ui
