@@ -13,10 +13,11 @@ KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
 
 
 class Recording(harness.E2ETestCase):
-    def play_until_a_food_is_eaten(self, window):
+    def play_until_a_food_is_eaten(self, window, restart_with_new=True):
         """Steers the head to the food, one turn per tick, reading both from the screen. On a
         slow machine a stale screenshot can steer the snake into a wall: then it starts a new
-        game with the New button and tries again."""
+        game with the New button and tries again, or, when the pointer must not move, returns
+        False."""
         head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
         heading = (1, 0)
         last_head = None
@@ -25,10 +26,12 @@ class Recording(harness.E2ETestCase):
         while time.monotonic() < deadline:
             image = self.display.screenshot(window)
             if self.score_shows_points(image):
-                return
+                return True
             heads, foods = head_sprite.find(image), food_sprite.find(image)
             if len(heads) != 1 or len(foods) != 1:
                 if time.monotonic() - last_seen > 3:
+                    if not restart_with_new:
+                        return False
                     self.display.click(window, 527 + 35, 248 + 20)  # New
                     heading, last_head, last_seen = (1, 0), None, time.monotonic()
                 continue
@@ -99,6 +102,34 @@ class Recording(harness.E2ETestCase):
         self.display.wait_gone(scores)
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+
+    def test_a_name_typed_straight_into_the_first_prompt_is_kept_whole(self):
+        # The pointer rests outside every window all through: no enter event, no click and no
+        # focus change comes before the first key of the name.
+        self.display.run("xdotool", "mousemove", "0", "0")
+        for _ in range(5):
+            program = self.start([harness.binary("TANGLEPATH_BINARY")])
+            window = self.display.find_window(name="^Tanglepath$")
+            first = self.display.wait_for_screen(
+                window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
+            self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+            if self.play_until_a_food_is_eaten(window, restart_with_new=False):
+                break
+            self.display.key("Escape")
+            self.assertEqual(program.wait(), 0)
+        else:
+            self.fail("no food eaten in five games")
+
+        prompt = self.display.find_window(name="^Form4$", timeout=30)
+        self.display.run("xdotool", "type", "--delay", "60", "zed")
+        self.save_screenshot(self.display.screenshot(prompt), "name-typed-straight")
+        self.display.click(prompt, 168 + 33, 41 + 12)
+        self.display.wait_gone(prompt)
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            table = f.read()
+        self.assertEqual(table[:4], b"zed\0")
 
 
 if __name__ == "__main__":
