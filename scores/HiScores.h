@@ -39,8 +39,14 @@ void LoadHiScores(HiScoreTable& table, const char* path = kScoreFileName);
 
 // Writes the 96 bytes of the table. Whenever they may not have reached the file, prints
 // "Cannot open output file." to errors; never throws.
+// The old table is replaced whole or not at all: the bytes go to a new file beside it, which
+// takes its name once it is on disk.
 void SaveHiScores(const HiScoreTable& table, const char* path = kScoreFileName,
                   std::ostream& errors = std::cerr);
+class FileCalls;
+// The same, through the given file-system calls.
+void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& errors,
+                  FileCalls& calls);
 
 // Enters the result before the first entry with strictly fewer points, if there is one.
 // The name ends at its first zero byte and is cut to 10 bytes; Points gets the low 16 bits.

@@ -1,7 +1,11 @@
+#include "scores/FileCalls.h"
 #include "scores/HiScores.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace scores {
@@ -10,12 +14,12 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) {
-            ::close(fd_);
+            calls_.Close(fd_);
         }
     }
 
@@ -25,16 +29,37 @@ public:
     bool Close() {
         int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return calls_.Close(fd) == 0;
     }
 
 private:
+    FileCalls& calls_;
     int fd_;
 };
 
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
+// The new table's file until it has replaced the old one: removed on every way out before.
+class PendingFile {
+public:
+    PendingFile(FileCalls& calls, std::string path) : calls_(calls), path_(std::move(path)) {}
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() {
+        if (!path_.empty()) {
+            calls_.Unlink(path_.c_str());
+        }
+    }
+
+    const std::string& Path() const { return path_; }
+    void Keep() { path_.clear(); }
+
+private:
+    FileCalls& calls_;
+    std::string path_;
+};
+
+bool WriteAll(FileCalls& calls, int fd, const unsigned char* bytes, std::size_t count) {
     while (count > 0) {
-        ssize_t written = ::write(fd, bytes, count);
+        ssize_t written = calls.Write(fd, bytes, count);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -47,28 +72,119 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
     return true;
 }
 
-bool WriteTable(const HiScoreTable& table, const char* path) {
-    // Non-blocking so that a FIFO under this name without a reader fails instead of hanging.
-    FileDescriptor file(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+const unsigned char* BytesOf(const HiScoreTable& table) {
+    return reinterpret_cast<const unsigned char*>(table.data());
+}
+
+// EINVAL only says the file (a device, say) has nothing to sync; the bytes were accepted.
+bool Synced(FileCalls& calls, int fd) {
+    return calls.Fsync(fd) == 0 || errno == EINVAL;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links to the file they name, so that a linked table stays a link and its
+// target is what gets replaced. A loop or an unreadable link is left for the open to report.
+std::string LinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+            break;
+        }
+        std::string next(target, static_cast<std::size_t>(length));
+        path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
+    }
+    return path;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Truncates and rewrites the file itself: for FIFOs and devices, and for a writable table in a
+// folder that takes no new file. Non-blocking, so a FIFO without a reader fails at once.
+bool WriteInPlace(FileCalls& calls, const HiScoreTable& table, const std::string& path) {
+    FileDescriptor file(
+        calls,
+        calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
     if (file.Get() < 0) {
         return false;
     }
-    if (!WriteAll(file.Get(), reinterpret_cast<const unsigned char*>(table.data()),
-                  kScoreFileBytes)) {
+    if (!WriteAll(calls, file.Get(), BytesOf(table), kScoreFileBytes)) {
         return false;
     }
-    // EINVAL only says the file (a device, say) has nothing to sync; the bytes were accepted.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+    if (!Synced(calls, file.Get())) {
         return false;
     }
     return file.Close();
+}
+
+// Best effort: the rename has happened, and some file systems cannot sync a folder.
+void SyncDirectory(FileCalls& calls, const std::string& directory) {
+    FileDescriptor folder(calls,
+                          calls.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.Get() >= 0) {
+        calls.Fsync(folder.Get());
+    }
+}
+
+// The new table goes to a file of its own beside the old one, reaches the disk, and only then
+// takes the old one's name: a failure or a kill at any moment leaves one whole table.
+bool ReplaceTable(FileCalls& calls, const HiScoreTable& table, const char* path) {
+    const std::string target = LinkTarget(path);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists ? !S_ISREG(old.st_mode) : errno != ENOENT) {
+        return WriteInPlace(calls, table, target);
+    }
+
+    const std::string directory = DirectoryOf(target);
+    std::string pattern = directory + "/." + BaseOf(target) + "-XXXXXX";
+    FileDescriptor file(calls, calls.MakeTemp(pattern.data()));
+    if (file.Get() < 0) {
+        // A folder the player may not write can still hold a table they may: write that one in
+        // place, as it always was. A full disk is no reason to risk the old table.
+        const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+        return exists && denied && WriteInPlace(calls, table, target);
+    }
+    PendingFile pending(calls, pattern);
+    // Where permission bits cannot be set, the table is still worth saving.
+    calls.Fchmod(file.Get(), exists ? (old.st_mode & 07777) : NewFileMode());
+    if (!WriteAll(calls, file.Get(), BytesOf(table), kScoreFileBytes) ||
+        !Synced(calls, file.Get()) || !file.Close()) {
+        return false;
+    }
+    if (calls.Rename(pending.Path().c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    pending.Keep();
+    SyncDirectory(calls, directory);
+    return true;
 }
 
 } // namespace
 
 void LoadHiScores(HiScoreTable& table, const char* path) {
     // Non-blocking so that a FIFO under this name cannot hang start-up waiting for a writer.
-    FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(SystemFileCalls(), ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         return;
     }
@@ -87,7 +203,12 @@ void LoadHiScores(HiScoreTable& table, const char* path) {
 }
 
 void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& errors) {
-    if (!WriteTable(table, path)) {
+    SaveHiScores(table, path, errors, SystemFileCalls());
+}
+
+void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& errors,
+                  FileCalls& calls) {
+    if (!ReplaceTable(calls, table, path)) {
         errors << "Cannot open output file.\n" << std::flush;
     }
 }

@@ -1,0 +1,333 @@
+#include "scores/FileCalls.h"
+#include "scores/HiScores.h"
+#include "tests/scores/TempDir.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace scores {
+namespace {
+
+using testing::TempDir;
+using Bytes = std::string;
+
+constexpr const char* kFailure = "Cannot open output file.\n";
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+Bytes TableBytes(const HiScoreTable& table) {
+    return Bytes(reinterpret_cast<const char*>(table.data()), kScoreFileBytes);
+}
+
+HiScoreTable Table(const char* name, int32_t points) {
+    HiScoreTable table{};
+    InsertScore(table, name, points);
+    return table;
+}
+
+std::set<std::string> Names(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+enum class Step { MakeTemp, FirstWrite, ShortWrite, Fsync, Close, Rename };
+
+// The system's calls, but for one that fails as a full or broken disk would.
+class FaultyCalls : public FileCalls {
+public:
+    FaultyCalls(Step step, int error) : step_(step), error_(error) {}
+
+    int MakeTemp(char* pattern) override {
+        return step_ == Step::MakeTemp ? Fail() : FileCalls::MakeTemp(pattern);
+    }
+    ssize_t Write(int fd, const void* bytes, std::size_t count) override {
+        if (step_ == Step::FirstWrite) {
+            return Fail();
+        }
+        if (step_ == Step::ShortWrite) {
+            // Half the bytes fit, then the disk is full.
+            if (wrote_) {
+                return Fail();
+            }
+            wrote_ = true;
+            return FileCalls::Write(fd, bytes, count / 2);
+        }
+        return FileCalls::Write(fd, bytes, count);
+    }
+    int Fsync(int fd) override { return step_ == Step::Fsync ? Fail() : FileCalls::Fsync(fd); }
+    int Close(int fd) override {
+        if (step_ == Step::Close) {
+            FileCalls::Close(fd);
+            return Fail();
+        }
+        return FileCalls::Close(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        return step_ == Step::Rename ? Fail() : FileCalls::Rename(from, to);
+    }
+
+private:
+    int Fail() {
+        errno = error_;
+        return -1;
+    }
+    Step step_;
+    int error_;
+    bool wrote_ = false;
+};
+
+struct FaultCase {
+    const char* Label;
+    Step At;
+    int Error;
+};
+
+const FaultCase kFaults[] = {
+    {"no room for a new file", Step::MakeTemp, ENOSPC},
+    {"full disk on the first write", Step::FirstWrite, ENOSPC},
+    {"short write, then a full disk", Step::ShortWrite, ENOSPC},
+    {"fsync fails", Step::Fsync, EIO},
+    {"close reports a deferred error", Step::Close, EIO},
+    {"rename fails", Step::Rename, EIO},
+};
+
+TEST(SaveFaultTest, AFailedSaveLeavesTheOldTableAndNoNewFile) {
+    const HiScoreTable old = Table("Old", 90);
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.Label);
+        TempDir dir;
+        const std::string path = dir.File("hsco.dat");
+        WriteFile(path, TableBytes(old));
+        ::chmod(path.c_str(), 0640);
+        FaultyCalls calls(c.At, c.Error);
+        std::ostringstream errors;
+
+        SaveHiScores(Table("New", 4), path.c_str(), errors, calls);
+
+        EXPECT_EQ(errors.str(), kFailure);
+        EXPECT_EQ(ReadFile(path), TableBytes(old));
+        EXPECT_EQ(ModeOf(path), 0640u);
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"hsco.dat"});
+    }
+}
+
+TEST(SaveFaultTest, AFailedFirstSaveLeavesNoFile) {
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.Label);
+        TempDir dir;
+        FaultyCalls calls(c.At, c.Error);
+        std::ostringstream errors;
+
+        SaveHiScores(Table("New", 4), dir.File("hsco.dat").c_str(), errors, calls);
+
+        EXPECT_EQ(errors.str(), kFailure);
+        EXPECT_TRUE(Names(dir.Path()).empty());
+    }
+}
+
+TEST(SaveFaultTest, AWritableTableInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    TempDir dir;
+    const std::string path = dir.File("hsco.dat");
+    WriteFile(path, TableBytes(Table("Old", 90)));
+    FaultyCalls calls(Step::MakeTemp, EACCES);
+    std::ostringstream errors;
+
+    SaveHiScores(Table("New", 4), path.c_str(), errors, calls);
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadFile(path), TableBytes(Table("New", 4)));
+}
+
+TEST(SaveTest, ReplacingKeepsTheOldPermissionBits) {
+    for (const mode_t mode : {0600u, 0644u, 0660u}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::string path = dir.File("hsco.dat");
+        WriteFile(path, TableBytes(Table("Old", 90)));
+        ::chmod(path.c_str(), mode);
+        std::ostringstream errors;
+
+        SaveHiScores(Table("New", 4), path.c_str(), errors);
+
+        EXPECT_EQ(errors.str(), "");
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"hsco.dat"});
+    }
+}
+
+TEST(SaveTest, ANewFileGetsTheModeTheUmaskAllows) {
+    TempDir dir;
+    const mode_t previous = ::umask(027);
+    std::ostringstream errors;
+    SaveHiScores(Table("New", 4), dir.File("hsco.dat").c_str(), errors);
+    ::umask(previous);
+
+    EXPECT_EQ(ModeOf(dir.File("hsco.dat")), 0640u);
+}
+
+TEST(SaveTest, ALinkedTableStaysALinkAndItsTargetIsReplaced) {
+    for (const bool relative : {true, false}) {
+        SCOPED_TRACE(relative ? "relative link" : "absolute link");
+        TempDir dir;
+        std::filesystem::create_directory(dir.Path() / "kept");
+        const std::string target = dir.File("kept/table.dat");
+        WriteFile(target, TableBytes(Table("Old", 90)));
+        const std::string link = dir.File("hsco.dat");
+        ::symlink(relative ? "kept/table.dat" : target.c_str(), link.c_str());
+        std::ostringstream errors;
+
+        SaveHiScores(Table("New", 4), link.c_str(), errors);
+
+        EXPECT_EQ(errors.str(), "");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadFile(target), TableBytes(Table("New", 4)));
+        EXPECT_EQ(Names(dir.Path() / "kept"), std::set<std::string>{"table.dat"});
+        EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"hsco.dat", "kept"}));
+    }
+}
+
+TEST(SaveTest, ADeviceIsWrittenInPlace) {
+    std::ostringstream errors;
+    SaveHiScores(Table("New", 4), "/dev/null", errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST(SaveTest, AFifoWithAReaderGetsTheBytes) {
+    TempDir dir;
+    const std::string path = dir.File("hsco.dat");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::ostringstream errors;
+
+    SaveHiScores(Table("New", 4), path.c_str(), errors);
+
+    char got[kScoreFileBytes + 1];
+    EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(kScoreFileBytes));
+    ::close(reader);
+    EXPECT_EQ(Bytes(got, kScoreFileBytes), TableBytes(Table("New", 4)));
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// Where the save stops when the process is killed.
+enum class KillPoint { MidWrite, BeforeFsync, BeforeRename, AfterRename };
+
+// Real calls that stop for good at one point, after telling the parent they got there.
+class StoppingCalls : public FileCalls {
+public:
+    StoppingCalls(KillPoint at, int signal) : at_(at), signal_(signal) {}
+
+    ssize_t Write(int fd, const void* bytes, std::size_t count) override {
+        if (at_ == KillPoint::MidWrite) {
+            FileCalls::Write(fd, bytes, count / 2);
+            Stop();
+        }
+        return FileCalls::Write(fd, bytes, count);
+    }
+    int Fsync(int fd) override {
+        if (at_ == KillPoint::BeforeFsync) {
+            Stop();
+        }
+        return FileCalls::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        if (at_ == KillPoint::BeforeRename) {
+            Stop();
+        }
+        const int result = FileCalls::Rename(from, to);
+        if (at_ == KillPoint::AfterRename) {
+            Stop();
+        }
+        return result;
+    }
+
+private:
+    void Stop() {
+        const char ready = 1;
+        (void)::write(signal_, &ready, 1);
+        for (;;) {
+            ::pause();
+        }
+    }
+    KillPoint at_;
+    int signal_;
+};
+
+TEST(SaveCrashTest, AKillAtAnyMomentLeavesOneWholeTable) {
+    struct KillCase {
+        const char* Label;
+        KillPoint At;
+        bool NewTable;
+    };
+    const KillCase cases[] = {
+        {"in the middle of the write", KillPoint::MidWrite, false},
+        {"before the new file is synced", KillPoint::BeforeFsync, false},
+        {"before the rename", KillPoint::BeforeRename, false},
+        {"right after the rename", KillPoint::AfterRename, true},
+    };
+    const HiScoreTable old = Table("Old", 90);
+    const HiScoreTable fresh = Table("New", 4);
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TempDir dir;
+        const std::string path = dir.File("hsco.dat");
+        WriteFile(path, TableBytes(old));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            StoppingCalls calls(c.At, ready[1]);
+            std::ostringstream errors;
+            SaveHiScores(fresh, path.c_str(), errors, calls);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char got = 0;
+        EXPECT_EQ(::read(ready[0], &got, 1), 1) << "the child reached its kill point";
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+
+        HiScoreTable loaded{};
+        LoadHiScores(loaded, path.c_str());
+        EXPECT_EQ(TableBytes(loaded), TableBytes(c.NewTable ? fresh : old));
+        EXPECT_EQ(ReadFile(path).size(), kScoreFileBytes);
+    }
+}
+
+} // namespace
+} // namespace scores
