@@ -271,7 +271,12 @@ bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
     }
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>()) {
+    // SDL 2.26 reads the class and app ID from the environment; one the player set wins.
+    if (!appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
     // A window surface without a renderer: otherwise the first surface request recreates the X
     // window, which takes a quarter of a second and drops its modal link.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -10,8 +11,9 @@ namespace platform {
 class SdlBackend final : public Backend {
 public:
     // Throws platform::Error when SDL video cannot start, or ("no display") when SDL fell back
-    // to an invisible driver that nobody asked for.
-    SdlBackend();
+    // to an invisible driver that nobody asked for. A non-empty appId becomes the windows' X11
+    // class and Wayland app ID, so that a desktop groups them with the launcher of that name.
+    explicit SdlBackend(const std::string& appId = std::string());
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

@@ -10,6 +10,10 @@
 #include <iostream>
 #include <memory>
 
+#ifndef TANGLEPATH_APP_ID
+#error "the build defines TANGLEPATH_APP_ID, the desktop entry's name"
+#endif
+
 int main(int argc, char** argv) {
     // Before any window system: --help and --version work without a display.
     const ui::CommandLine commandLine =
@@ -30,7 +34,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::SdlBackend> backend;
     try {
-        backend = std::make_unique<platform::SdlBackend>();
+        backend = std::make_unique<platform::SdlBackend>(TANGLEPATH_APP_ID);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Tanglepath: %s\n", error.what());
         return 1;

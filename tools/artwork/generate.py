@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws every picture of the game and writes them as BMP files into assets/.
+"""Draws every picture of the game and writes them as BMP files into assets/, and the desktop
+icon at every installed size as PNG files into assets/icons/.
 
 Run with a Python that has PIL:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
 --preview also writes every picture as PNG into DIR, with sample screens composed from them.
@@ -14,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
 import buttons  # noqa: E402
+import icons  # noqa: E402
 import preview as preview_screens  # noqa: E402
 import sprites  # noqa: E402
 import windows  # noqa: E402
@@ -44,10 +46,17 @@ class Output:
         self._preview(relative, image)
         return image
 
+    def save_png(self, relative, image):
+        path = os.path.join(self.root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        image.save(path, optimize=True)
+        self._preview(relative, image)
+
     def _preview(self, relative, image):
         if self.preview:
             name = os.path.splitext(os.path.basename(relative))[0] + ".png"
-            image.convert("RGB").save(os.path.join(self.preview, name))
+            image.convert("RGBA" if image.mode == "RGBA" else "RGB").save(
+                os.path.join(self.preview, name))
 
 
 def board_pictures(out):
@@ -100,6 +109,11 @@ def about_window(out):
     out.save8("bitmaps/OK2.bmp", buttons.about_ok(ok_ground, True))
 
 
+def desktop_icons(out):
+    for size in icons.SIZES:
+        out.save_png(f"icons/Icon{size}.png", icons.icon(size))
+
+
 def main():
     preview = None
     if len(sys.argv) > 2 and sys.argv[1] == "--preview":
@@ -111,6 +125,7 @@ def main():
     high_score_window(out)
     name_window(out)
     about_window(out)
+    desktop_icons(out)
     if preview:
         preview_screens.compose(preview)
 
