@@ -7,6 +7,7 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
+from drawing import vertical_gradient
 from sprites import sphere
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -52,18 +53,8 @@ def _tile(big, unit, supersample):
     """The rounded navy tile with a lit edge, and its mask."""
     mask = Image.new("L", (big, big), 0)
     ImageDraw.Draw(mask).rounded_rectangle((0, 0, big - 1, big - 1), 6 * unit, fill=255)
-    edge = Image.new("RGB", (big, big))
-    draw = ImageDraw.Draw(edge)
-    for y in range(big):
-        t = y / (big - 1)
-        draw.line([(0, y), (big - 1, y)],
-                  fill=tuple(int(a + (b - a) * t) for a, b in zip((70, 88, 164), (30, 40, 92))))
-    inner = Image.new("RGB", (big, big))
-    draw = ImageDraw.Draw(inner)
-    for y in range(big):
-        t = y / (big - 1)
-        draw.line([(0, y), (big - 1, y)],
-                  fill=tuple(int(a + (b - a) * t) for a, b in zip((18, 26, 66), (8, 12, 36))))
+    edge = vertical_gradient((big, big), (70, 88, 164), (30, 40, 92))
+    inner = vertical_gradient((big, big), (18, 26, 66), (8, 12, 36))
     border = max(unit, supersample)
     inner_mask = Image.new("L", (big, big), 0)
     ImageDraw.Draw(inner_mask).rounded_rectangle(
