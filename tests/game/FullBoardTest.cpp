@@ -4,6 +4,8 @@
 #include "tests/game/GameSetup.h"
 #include "tests/game/Invariants.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 
 namespace gametest {
 namespace {
+
+using tanglepath::test::PrintTo;
 
 struct FullCase {
     const char* Name;

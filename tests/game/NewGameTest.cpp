@@ -5,6 +5,8 @@
 #include "tests/game/GameSetup.h"
 #include "tests/game/Invariants.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -152,6 +154,8 @@ TEST(NewGameTest, SeedComesFromTheClockAtEveryNewGame) {
     game.NewGame();
     EXPECT_EQ((Cell{game.FoodX, game.FoodY}), FirstFood(42));
 }
+
+using tanglepath::test::PrintTo;
 
 struct TimerCase {
     const char* Name;

@@ -3,6 +3,8 @@
 #include "tests/game/GameSetup.h"
 #include "tests/game/Invariants.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 
 namespace gametest {
 namespace {
+
+using tanglepath::test::PrintTo;
 
 struct CycleCase {
     const char* Name;

@@ -2,6 +2,8 @@
 #include "game/SnakeGame.h"
 #include "tests/game/GameSetup.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +14,8 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kLetterA = 65;
+
+using tanglepath::test::PrintTo;
 
 struct SteeringCase {
     const char* Name;

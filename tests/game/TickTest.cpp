@@ -4,6 +4,8 @@
 #include "tests/game/GameSetup.h"
 #include "tests/game/Invariants.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +74,8 @@ TEST_F(GameTest, FirstTickMovesTheHeadToElevenTen) {
         EXPECT_EQ((Cell{host_.Calls.back().HeadX, host_.Calls.back().HeadY}), (Cell{11, 10}));
     }
 }
+
+using tanglepath::test::PrintTo;
 
 struct WallCase {
     const char* Name;

@@ -1,5 +1,6 @@
 #include "render/PictureButton.h"
 #include "RecordingCanvas.h"
+#include "tests/render/PicturePrinters.h"
 
 #include <gtest/gtest.h>
 

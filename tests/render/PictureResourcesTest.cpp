@@ -2,6 +2,9 @@
 #include "platform/EmbeddedResources.h"
 #include "render/PictureCatalogue.h"
 
+#include "tests/CaseName.h"
+#include "tests/render/PicturePrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +65,8 @@ TEST(SpritePicturesTest, HaveBlackCorners) {
         EXPECT_NE(bitmap.At(5, 5), platform::Rgb(0, 0, 0)) << ResourceName(sprite);
     }
 }
+
+using tanglepath::test::PrintTo;
 
 struct WindowPicture {
     const char* Name;

@@ -2,6 +2,8 @@
 
 #include "TempDir.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,8 @@
 namespace {
 
 using scores::testing::TempDir;
+
+using tanglepath::test::PrintTo;
 
 struct PathCase {
     const char* Label;

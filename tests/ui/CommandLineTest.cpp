@@ -1,5 +1,7 @@
 #include "ui/CommandLine.h"
 
+#include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +15,8 @@ namespace {
 ui::CommandLine Parse(std::vector<const char*> args) {
     return ui::ParseCommandLine(args);
 }
+
+using tanglepath::test::PrintTo;
 
 struct Case {
     const char* Label;
