@@ -1,12 +1,14 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Error.h"
+#include "platform/SessionEnvironment.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -288,18 +290,33 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
 
+    GoWithoutAutolaunchedBus();
+
     const bool driverChosen =
         SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr && *SDL_GetHint(SDL_HINT_VIDEODRIVER) != '\0';
+    const char* display = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string noDisplay = NoDisplayMessage(display, waylandDisplay, runtimeDir);
+    if (!driverChosen) {
+        const bool wayland = WaylandSocketPresent(waylandDisplay, runtimeDir);
+        if (!wayland && !X11DisplayNamed(display)) {
+            throw Error(noDisplay);
+        }
+        // With no compositor to reach, SDL's Wayland driver would only complain on stderr.
+        if (!wayland) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
-        throw Error(driverChosen ? "cannot start the video driver: " + reason
-                                 : "no display (" + reason + ")");
+        throw Error(driverChosen ? "cannot start the video driver: " + reason : noDisplay);
     }
-    // Without DISPLAY, SDL quietly picks a driver that draws nowhere.
+    // Without a display, SDL may quietly pick a driver that draws nowhere.
     if (!driverChosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
-        throw Error("no display");
+        throw Error(noDisplay);
     }
     // SDL starts with text input on; it is wanted only while an edit box has the focus.
     SDL_StopTextInput();

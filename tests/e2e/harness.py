@@ -150,6 +150,38 @@ class Geometry:
         return cls((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2, width, height)
 
 
+def _state_and_start(pid):
+    """A process's state letter and its start time, in clock ticks since boot."""
+    with open(f"/proc/{pid}/stat", "rb") as f:
+        fields = f.read().rsplit(b")", 1)[1].split()
+    return fields[0], int(fields[19])
+
+
+def processes_on_display(name, server):
+    """(pid, command line) of every live process started since the X server `server` whose
+    environment names its display. Older ones belong to an earlier server of the same
+    number."""
+    wanted = b"DISPLAY=" + name.encode()
+    since = _state_and_start(server)[1]
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in (server, os.getpid()):
+            continue
+        try:
+            state, started = _state_and_start(entry)
+            if state == b"Z" or started < since:
+                continue  # ended and waiting for its parent, or not ours
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except (FileNotFoundError, ProcessLookupError, PermissionError, IndexError):
+            continue
+        found.append((int(entry), command))
+    return found
+
+
 class Display:
     """An Xvfb server of its own, and the X tools pointed at it."""
 
@@ -218,7 +250,8 @@ class Display:
     def environment(self, extra=None):
         """The environment of a program on this display: SDL left to find X by itself."""
         env = dict(os.environ)
-        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XAUTHORITY"):
+        # No session bus, as on a bare X server: the game must not start one of its own.
+        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
             env.pop(name, None)
         env["DISPLAY"] = self.name
         env["XDG_RUNTIME_DIR"] = self._runtime
@@ -465,6 +498,8 @@ class E2ETestCase(unittest.TestCase):
     def setUp(self):
         super().setUp()
         self.display = self.enterContext(Display())
+        # Runs after every program of the test has been stopped, before the display goes.
+        self.addCleanup(self._no_process_left_behind)
         self.workdir = self.enterContext(tempfile.TemporaryDirectory(prefix="tanglepath-e2e-"))
 
     def enterContext(self, manager):
@@ -478,6 +513,19 @@ class E2ETestCase(unittest.TestCase):
         # Runs before the program is killed: what it said, for the log of a failed test.
         self.addCleanup(self._report, program)
         return program
+
+    def _no_process_left_behind(self):
+        """A test stops what it started, and what that started: anything still running on
+        this test's display (an autolaunched dbus-daemon, say) is stopped and fails the test."""
+        left = processes_on_display(self.display.name, self.display.process.pid)
+        for pid, _ in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if left:
+            raise AssertionError("processes left behind on the test's display: " +
+                                 "; ".join(command for _, command in left))
 
     @staticmethod
     def _report(program):

@@ -3,6 +3,7 @@
 import os
 import signal
 import subprocess
+import tempfile
 import unittest
 
 import harness
@@ -123,14 +124,26 @@ class DemoWindowTest(harness.E2ETestCase):
 
 class NoDisplayTest(unittest.TestCase):
 
-    def test_without_a_display_it_says_so_and_fails(self):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
-        result = subprocess.run([demo()], env=env, capture_output=True, timeout=30,
-                                stdin=subprocess.DEVNULL)
-        self.assertNotEqual(result.returncode, 0)
-        self.assertIn(b"no display", result.stderr)
-        self.assertEqual(result.stdout, b"")
+    def test_without_a_display_it_says_so_in_one_line_and_fails(self):
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+        with tempfile.TemporaryDirectory() as empty_runtime:
+            cases = {
+                "nothing set": {},
+                "a runtime folder without a compositor": {"XDG_RUNTIME_DIR": empty_runtime},
+                "an X display nobody serves": {"DISPLAY": ":4093"},
+            }
+            for label, extra in cases.items():
+                with self.subTest(label):
+                    result = subprocess.run([demo()], env={**base, **extra},
+                                            capture_output=True, timeout=30,
+                                            stdin=subprocess.DEVNULL)
+                    self.assertEqual(result.returncode, 1)
+                    lines = result.stderr.decode().splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn("no X11 or Wayland display could be opened", lines[0])
+                    self.assertIn("DISPLAY", lines[0])
+                    self.assertEqual(result.stdout, b"")
 
 
 if __name__ == "__main__":
