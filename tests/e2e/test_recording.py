@@ -13,6 +13,26 @@ KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
 
 
 class Recording(harness.E2ETestCase):
+    def start_game(self):
+        """Starts the game and waits for its first frame; returns the program and its window."""
+        program = self.start([harness.binary("TANGLEPATH_BINARY")])
+        window = self.display.find_window(name="^Tanglepath$")
+        first = self.display.wait_for_screen(
+            window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
+        self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+        return program, window
+
+    def type_name_then_quit(self, program, prompt, name, label):
+        """Types the name into the prompt, takes OK, quits with Escape; returns the file."""
+        self.display.run("xdotool", "type", "--delay", "60", name)
+        self.save_screenshot(self.display.screenshot(prompt), label)
+        self.display.click(prompt, 168 + 33, 41 + 12)
+        self.display.wait_gone(prompt)
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            return f.read()
+
     def play_until_a_food_is_eaten(self, window, restart_with_new=True):
         """Steers the head to the food, one turn per tick, reading both from the screen. On a
         slow machine a stale screenshot can steer the snake into a wall: then it starts a new
@@ -60,26 +80,14 @@ class Recording(harness.E2ETestCase):
             image.count((0, 0, 128), 532, 216, 49, 13) != self.zero_ink
 
     def test_a_result_is_recorded_saved_and_listed(self):
-        program = self.start([harness.binary("TANGLEPATH_BINARY")])
-        window = self.display.find_window(name="^Tanglepath$")
-        first = self.display.wait_for_screen(
-            window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
-        self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+        program, window = self.start_game()
         self.play_until_a_food_is_eaten(window)
 
         # Left alone, the snake runs into a wall and the game asks for a name.
         prompt = self.display.find_window(name="^Form4$", timeout=30)
         self.assertEqual(self.display.geometry(prompt), harness.Geometry.centred(250, 80))
         self.display.key("ctrl+a")
-        self.display.run("xdotool", "type", "--delay", "60", "Ada Quokka")
-        self.save_screenshot(self.display.screenshot(prompt), "name-prompt")
-        self.display.click(prompt, 168 + 33, 41 + 12)
-        self.display.wait_gone(prompt)
-        self.display.key("Escape")
-        self.assertEqual(program.wait(), 0)
-
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            table = f.read()
+        table = self.type_name_then_quit(program, prompt, "Ada Quokka", "name-prompt")
         self.assertEqual(len(table), 96)
         self.assertEqual(table[:10], b"Ada Quokka")
         points = int.from_bytes(table[10:12], "little")
@@ -108,11 +116,7 @@ class Recording(harness.E2ETestCase):
         # focus change comes before the first key of the name.
         self.display.run("xdotool", "mousemove", "0", "0")
         for _ in range(5):
-            program = self.start([harness.binary("TANGLEPATH_BINARY")])
-            window = self.display.find_window(name="^Tanglepath$")
-            first = self.display.wait_for_screen(
-                window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
-            self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+            program, window = self.start_game()
             if self.play_until_a_food_is_eaten(window, restart_with_new=False):
                 break
             self.display.key("Escape")
@@ -121,14 +125,7 @@ class Recording(harness.E2ETestCase):
             self.fail("no food eaten in five games")
 
         prompt = self.display.find_window(name="^Form4$", timeout=30)
-        self.display.run("xdotool", "type", "--delay", "60", "zed")
-        self.save_screenshot(self.display.screenshot(prompt), "name-typed-straight")
-        self.display.click(prompt, 168 + 33, 41 + 12)
-        self.display.wait_gone(prompt)
-        self.display.key("Escape")
-        self.assertEqual(program.wait(), 0)
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            table = f.read()
+        table = self.type_name_then_quit(program, prompt, "zed", "name-typed-straight")
         self.assertEqual(table[:4], b"zed\0")
 
 
