@@ -15,15 +15,7 @@ namespace {
 
 constexpr const char* kProgramName = "tanglepath";
 
-// One row per option: its name, the name of its value (nullptr when it takes none), the help
-// line, and what it does to the command line. Apply returns an error line, or an empty string.
-struct OptionRow {
-    std::string_view Name;
-    const char* Value;
-    const char* Help;
-    std::string (*Apply)(CommandLine& commandLine, std::string_view value);
-};
-
+// A new option is one more row here, and a paragraph in the manual page.
 const std::array kOptions = {
     OptionRow{"--user-scores", nullptr,
               "keep the high scores in $XDG_DATA_HOME/tanglepath (by default\n"
@@ -44,8 +36,8 @@ const std::array kOptions = {
               }},
 };
 
-const OptionRow* FindOption(std::string_view name) {
-    for (const OptionRow& row : kOptions) {
+const OptionRow* FindOption(std::span<const OptionRow> options, std::string_view name) {
+    for (const OptionRow& row : options) {
         if (row.Name == name) {
             return &row;
         }
@@ -62,7 +54,12 @@ CommandLine Refuse(std::string error) {
 
 } // namespace
 
-CommandLine ParseCommandLine(std::span<const char* const> args) {
+std::span<const OptionRow> ProgramOptions() {
+    return kOptions;
+}
+
+CommandLine ParseCommandLine(std::span<const char* const> args,
+                             std::span<const OptionRow> options) {
     CommandLine commandLine;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -71,7 +68,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionRow* row = FindOption(name);
+        const OptionRow* row = FindOption(options, name);
         if (row == nullptr) {
             return Refuse("unknown option '" + std::string(name) + "'");
         }
@@ -97,13 +94,13 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     return commandLine;
 }
 
-std::string UsageText() {
+std::string UsageText(std::span<const OptionRow> options) {
     std::string text = std::string("Usage: ") + kProgramName +
                        " [OPTION]...\n"
                        "Tanglepath, a snake game: steer with the arrow keys, Escape quits.\n\n"
                        "Options:\n";
     constexpr std::size_t kHelpColumn = 22;
-    for (const OptionRow& row : kOptions) {
+    for (const OptionRow& row : options) {
         std::string left = "  " + std::string(row.Name);
         if (row.Value != nullptr) {
             left += std::string(" ") + row.Value;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -23,13 +24,27 @@ struct CommandLine {
     std::string Error;
 };
 
+// One option: its name ("--name"), the name of its value in the usage (nullptr when it takes
+// none), its help text (lines after the first continue under it), and what it does to the
+// command line. Apply returns why the value is refused, or an empty string.
+struct OptionRow {
+    std::string_view Name;
+    const char* Value;
+    const char* Help;
+    std::string (*Apply)(CommandLine& commandLine, std::string_view value);
+};
+
+// The program's options, in the order --help lists them.
+std::span<const OptionRow> ProgramOptions();
+
 // Reads the arguments after the program's name. Long options only, "--name" or, for an option
 // with a value, "--name VALUE" and "--name=VALUE". The first help or version request wins over
 // anything after it; the first fault ends the reading.
-CommandLine ParseCommandLine(std::span<const char* const> args);
+CommandLine ParseCommandLine(std::span<const char* const> args,
+                             std::span<const OptionRow> options = ProgramOptions());
 
-// The usage text --help prints, one line per option from the option table.
-std::string UsageText();
+// The usage text --help prints, one line per option of the table.
+std::string UsageText(std::span<const OptionRow> options = ProgramOptions());
 
 // "Tanglepath" and the version.
 std::string VersionText();

@@ -74,6 +74,68 @@ INSTANTIATE_TEST_SUITE_P(
              "unknown option '--colour'"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Label); });
 
+// A table with an option that takes a value, as the program's own may grow one.
+std::string levelSeen;
+const ui::OptionRow kValueOptions[] = {
+    {"--level", "N", "start at level N",
+     [](ui::CommandLine&, std::string_view value) {
+         if (value == "0") {
+             return std::string("level must be 1 or more");
+         }
+         levelSeen = value;
+         return std::string();
+     }},
+    {"--quiet", nullptr, "say less\nmuch less",
+     [](ui::CommandLine& commandLine, std::string_view) {
+         commandLine.Options.UserScores = true;
+         return std::string();
+     }},
+};
+
+struct ValueCase {
+    const char* Label;
+    std::vector<const char*> Args;
+    const char* Seen;
+    const char* Error;
+};
+
+class ParseOptionValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ParseOptionValue, TakesTheValueAfterTheNameOrTheEqualsSign) {
+    const ValueCase& c = GetParam();
+    levelSeen = "(none)";
+    const ui::CommandLine parsed = ui::ParseCommandLine(c.Args, kValueOptions);
+    EXPECT_EQ(parsed.Error, c.Error);
+    EXPECT_EQ(parsed.Action, *c.Error == '\0' ? CommandLineAction::Run : CommandLineAction::Fail);
+    EXPECT_EQ(levelSeen, c.Seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseOptionValue,
+    testing::Values(
+        ValueCase{"Separate", {"--level", "3"}, "3", ""},
+        ValueCase{"Joined", {"--level=4"}, "4", ""}, ValueCase{"JoinedEmpty", {"--level="}, "", ""},
+        ValueCase{
+            "NextArgumentIsTheValueWhateverItLooksLike", {"--level", "--quiet"}, "--quiet", ""},
+        ValueCase{"Missing", {"--quiet", "--level"}, "(none)", "option '--level' needs a value"},
+        ValueCase{"RefusedByTheOption", {"--level", "0"}, "(none)", "level must be 1 or more"},
+        ValueCase{
+            "ValueOnAFlagOfThisTable", {"--quiet=1"}, "(none)", "option '--quiet' takes no value"},
+        ValueCase{"ProgramOptionsAreNotInThisTable",
+                  {"--user-scores"},
+                  "(none)",
+                  "unknown option '--user-scores'"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.Label); });
+
+TEST(UsageText, ShowsTheValueNameAndIndentsContinuationLines) {
+    const std::string usage = ui::UsageText(kValueOptions);
+    EXPECT_NE(usage.find("\n  --level N           start at level N\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  --quiet             say less\n"
+                         "                      much less\n"),
+              std::string::npos)
+        << usage;
+}
+
 struct Reported {
     std::optional<int> Status;
     std::string Out;
