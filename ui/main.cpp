@@ -9,6 +9,8 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #ifndef TANGLEPATH_APP_ID
 #error "the build defines TANGLEPATH_APP_ID, the desktop entry's name"

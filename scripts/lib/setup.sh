@@ -8,8 +8,9 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev)
 # Packages the test rings and benchmarks need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                python3 x11-utils)
-# The install and package tests: validators, the manual page reader, the package checker.
-TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev)
+# The install and package tests: validators, the manual page reader, the package checker; a
+# headless Wayland compositor for the app ID.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
 
 ensure_packages() {
     local missing=() pkg
