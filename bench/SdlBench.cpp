@@ -70,7 +70,8 @@ void Present(benchmark::State& state) {
     TForm1& form = MainWindow();
     for (auto _ : state) {
         state.SetIterationTime(TimeOnce([&] {
-            gProgram->Backend.Present(form.Handle(), form.Frame(), form.Image1->VisibleBounds());
+            const platform::Rect board = form.Image1->VisibleBounds();
+            gProgram->Backend.Present(form.Handle(), form.Frame(), {&board, 1});
         }));
     }
     state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));

@@ -30,6 +30,9 @@ public:
 
     // Title of the taskbar entry and of error message boxes.
     std::string Title = "Tanglepath";
+    // The display scale of the windows created from now on (1 to 4): each shows its frame
+    // with every pixel as a Scale x Scale block.
+    int Scale = 1;
 
     // Loads the taskbar icon "MAINICON"; throws platform::Error when it is missing.
     void Initialize();

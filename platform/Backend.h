@@ -5,14 +5,18 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
 
 struct WindowOptions {
     std::string Title;
-    int Width = 0;
+    int Width = 0; // logical pixels, as the frame
     int Height = 0;
+    // The display scale: the window is Scale times the frame's size, each frame pixel a
+    // Scale x Scale block; mouse coordinates come back in logical pixels.
+    int Scale = 1;
     bool TaskbarEntry = false;    // only the main window has one
     const Bitmap* Icon = nullptr; // taskbar icon, main window only
 };
@@ -39,9 +43,13 @@ public:
     // Gives the window the keyboard focus and raises it; `modalFor` (or kNoWindow) is the
     // window it stays above.
     virtual void ActivateWindow(WindowId window, WindowId modalFor) = 0;
-    // Puts the window's pixels on the screen; only `area` of the frame changed since the last
-    // present.
-    virtual void Present(WindowId window, const Bitmap& frame, const Rect& area) = 0;
+    // Puts the window's pixels on the screen. `areas` (logical pixels) are where the frame
+    // differs from what the window shows; a window that has lost its pixels, or never had
+    // them, takes the whole frame.
+    virtual void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) = 0;
+    // The scale the desktop asks for (1 where it tells of none), no larger than lets a window
+    // of `width` x `height` logical pixels fit the work area.
+    virtual int DesktopScale(int width, int height) = 0;
 
     // Text input (IME, key repeat as characters) is wanted while an edit box has the focus.
     virtual void SetTextInput(bool enabled) = 0;

@@ -31,10 +31,16 @@ public:
     // Bits per pixel of the file it came from (8 or 24); 32 for bitmaps made in memory.
     int SourceBitsPerPixel() const { return sourceBits_; }
 
-    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    Pixel* Row(int y) {
+        Touch();
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
     void Set(int x, int y, Pixel p) { Row(y)[x] = p; }
+    // Changes whenever the pixels may have changed; copies share it with their original. Two
+    // bitmaps with the same version hold the same pixels.
+    uint64_t Version() const { return version_; }
     const std::vector<Pixel>& Pixels() const { return pixels_; }
 
     // Opaque, unscaled copy of `source` with its top-left corner at (x, y), clipped to this
@@ -42,6 +48,11 @@ public:
     void Draw(int x, int y, const Bitmap& source);
 
 private:
+    // One thread draws: a plain counter.
+    static inline uint64_t lastVersion_ = 0;
+    void Touch() { version_ = ++lastVersion_; }
+
+    uint64_t version_ = ++lastVersion_;
     int width_ = 0;
     int height_ = 0;
     int sourceBits_ = 32;

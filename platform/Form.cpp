@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
+#include "platform/Damage.h"
 
 #include <algorithm>
 
@@ -24,13 +25,16 @@ bool Hides(const Control& control, const Rect& area) {
 } // namespace
 
 Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
-    : app_(app), caption_(std::move(caption)), frame_(clientWidth, clientHeight) {
+    : app_(app), caption_(std::move(caption)), frame_(clientWidth, clientHeight),
+      shown_(clientWidth, clientHeight) {
+    dirty_.Reset(clientWidth, clientHeight);
     app_.RegisterForm(this);
     const bool isMain = app_.MainForm() == this;
     WindowOptions options;
     options.Title = isMain ? app_.Title : caption_;
     options.Width = clientWidth;
     options.Height = clientHeight;
+    options.Scale = app_.Scale;
     options.TaskbarEntry = isMain;
     options.Icon = isMain && !app_.Icon().Empty() ? &app_.Icon() : nullptr;
     handle_ = app_.GetBackend().CreateWindow(options);
@@ -60,6 +64,7 @@ void Form::Show() {
         return;
     }
     visible_ = true;
+    presentAll_ = true;
     InvalidateAll();
     app_.GetBackend().ShowWindow(handle_, true);
     app_.GetBackend().ActivateWindow(handle_, kNoWindow);
@@ -79,6 +84,7 @@ int Form::ShowModal() {
     closeRequested_ = false;
     modal_ = true;
     visible_ = true;
+    presentAll_ = true;
     InvalidateAll();
     app_.GetBackend().ShowWindow(handle_, true);
     app_.RunModal(this);
@@ -128,15 +134,43 @@ Control* Form::ControlAt(int x, int y) const {
 }
 
 void Form::Invalidate(const Rect& area) {
-    dirty_ = Union(dirty_, Intersect(area, {0, 0, ClientWidth(), ClientHeight()}));
+    dirty_.Add(area);
 }
 
 void Form::Repaint() {
-    const Rect area = dirty_;
-    dirty_ = {};
-    if (area.Empty()) {
+    if (dirty_.Empty()) {
         return;
     }
+    dirty_.Rects(repaintAreas_);
+    dirty_.Clear();
+    damage_.clear();
+    for (const Rect& area : repaintAreas_) {
+        Compose(area);
+        if (!presentAll_) {
+            TakeDamage(frame_, shown_, area, damage_);
+        }
+    }
+    // Many scattered changes (a new game, the banner) go as one area: each area costs the
+    // window system a request of its own.
+    constexpr std::size_t kMostAreas = 32;
+    if (presentAll_ || damage_.size() > kMostAreas) {
+        const Rect whole{0, 0, ClientWidth(), ClientHeight()};
+        Rect bounds = presentAll_ ? whole : Rect{};
+        for (const Rect& area : damage_) {
+            bounds = Union(bounds, area);
+        }
+        if (presentAll_) {
+            shown_ = frame_;
+        }
+        presentAll_ = false;
+        damage_.assign(1, bounds);
+    }
+    if (!damage_.empty()) {
+        app_.GetBackend().Present(handle_, frame_, damage_);
+    }
+}
+
+void Form::Compose(const Rect& area) {
     // Painting starts at the topmost control that hides the whole area: everything beneath
     // it would be painted over (after a tick, the board hides the panel and the background).
     std::size_t first = controls_.size();
@@ -158,7 +192,6 @@ void Form::Repaint() {
             control->Paint({frame_, clip}, control->WindowBounds());
         }
     }
-    app_.GetBackend().Present(handle_, frame_, area);
 }
 
 } // namespace platform

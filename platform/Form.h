@@ -5,6 +5,7 @@
 #include "platform/Events.h"
 #include "platform/Geometry.h"
 #include "platform/Text.h"
+#include "platform/TileRegion.h"
 
 #include <functional>
 #include <memory>
@@ -71,7 +72,8 @@ public:
     void Invalidate(const Rect& area);
     void InvalidateAll() { Invalidate({0, 0, ClientWidth(), ClientHeight()}); }
     bool Dirty() const { return !dirty_.Empty(); }
-    // Composes the dirty region and hands the frame to the backend.
+    // Composes the dirty region and hands the backend the parts that differ from what the
+    // window shows.
     void Repaint();
     const Bitmap& Frame() const { return frame_; }
 
@@ -82,8 +84,17 @@ private:
     Application& app_;
     std::string caption_;
     WindowId handle_ = kNoWindow;
+    void Compose(const Rect& area);
+
     Bitmap frame_;
-    Rect dirty_;
+    TileRegion dirty_;
+    // What the window shows: the frame as last presented, to present only what differs.
+    Bitmap shown_;
+    // The next present takes the whole frame: the window is shown anew, and a backend may
+    // have dropped its pixels meanwhile.
+    bool presentAll_ = true;
+    std::vector<Rect> repaintAreas_;
+    std::vector<Rect> damage_;
     bool visible_ = false;
     bool modal_ = false;
     bool closeRequested_ = false;

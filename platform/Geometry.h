@@ -17,6 +17,7 @@ struct Rect {
         return x >= Left && x < Right() && y >= Top && y < Bottom();
     }
     Rect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Width, Height}; }
+    bool operator==(const Rect&) const = default;
 };
 
 inline Rect Intersect(const Rect& a, const Rect& b) {

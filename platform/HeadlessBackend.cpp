@@ -1,6 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
 #include "platform/Error.h"
+#include "platform/Scaling.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +22,12 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             ++DroppedText;
             continue;
         }
+        const bool mouse = event.Type == EventType::MouseDown || event.Type == EventType::MouseUp ||
+                           event.Type == EventType::MouseMove;
+        if (auto window = windows_.find(event.Window); mouse && window != windows_.end()) {
+            event.X = ToLogical(event.X, window->second.Options.Scale);
+            event.Y = ToLogical(event.Y, window->second.Options.Scale);
+        }
         return true;
     }
     if (deadlineMs == kForever) {
@@ -34,6 +41,7 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
 WindowId HeadlessBackend::CreateWindow(const WindowOptions& options) {
     const WindowId id = nextId_++;
     windows_[id].Options = options;
+    windows_[id].Options.Scale = std::clamp(options.Scale, 1, kMaxScale);
     return id;
 }
 
@@ -55,9 +63,22 @@ void HeadlessBackend::ActivateWindow(WindowId window, WindowId) {
     focused_ = window;
 }
 
-void HeadlessBackend::Present(WindowId window, const Bitmap& frame, const Rect&) {
+void HeadlessBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
     Window& w = windows_.at(window);
-    w.Screen = frame;
+    const int scale = w.Options.Scale;
+    const Rect whole{0, 0, frame.Width(), frame.Height()};
+    const auto pitch = static_cast<std::size_t>(frame.Width()) * scale * sizeof(Pixel);
+    if (w.Screen.Width() != frame.Width() * scale || w.Screen.Height() != frame.Height() * scale) {
+        w.Screen = Bitmap(frame.Width() * scale, frame.Height() * scale);
+        CopyScaled(frame, whole, scale, w.Screen.Row(0), pitch);
+    } else {
+        for (const Rect& area : areas) {
+            const Rect clipped = Intersect(area, whole);
+            if (!clipped.Empty()) {
+                CopyScaled(frame, clipped, scale, w.Screen.Row(0), pitch);
+            }
+        }
+    }
     ++w.Presents;
 }
 

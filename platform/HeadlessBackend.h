@@ -17,7 +17,9 @@ public:
     struct Window {
         WindowOptions Options;
         bool Visible = false;
-        Bitmap Screen; // the last presented frame
+        // What the window shows, in window pixels: the frame at the window's scale, built
+        // only from the areas each present named.
+        Bitmap Screen;
         int Presents = 0;
     };
 
@@ -27,12 +29,17 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
-    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
+    void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
+    int DesktopScale(int, int) override { return DesktopFactor; }
     void SetTextInput(bool enabled) override { textInput_ = enabled; }
     std::string ClipboardText() override { return Clipboard; }
     void ShowErrorBox(const std::string& title, const std::string& message) override;
 
+    // What DesktopScale answers.
+    int DesktopFactor = 1;
+
     // Scripting, at absolute virtual times; equal times keep the order they were queued in.
+    // Mouse positions are window pixels, mapped to logical ones as they arrive.
     void Post(int64_t at, Event event);
     void Key(int64_t at, WindowId window, int key, ShiftState shift = {});
     void Type(int64_t at, WindowId window, const std::string& utf8);

@@ -3,7 +3,9 @@
 #include "platform/Bitmap.h"
 #include "platform/Control.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -45,10 +47,34 @@ public:
 
 private:
     friend class platform::Canvas;
+    // The picture is kept in square tiles, each with two marks.
+    static constexpr int kTile = 32;
+    static constexpr uint8_t kDrawnOn = 1; // drawn on since base_
+    static constexpr uint8_t kDirty = 2;   // marked for repainting since the window painted
+    void ResetTiles();
+    // Sets `marks` on the tiles under `area`; the window repaints a tile once it is dirty.
+    void Mark(const Rect& area, uint8_t marks);
+    // Redraws base_'s picture: copies it only into the tiles drawn on since it was drawn.
+    void RedrawBase(const Bitmap& source);
+
     Bitmap picture_;
     platform::Canvas canvas_;
-    // Drawn on since the window last painted this control, which is therefore invalidated.
-    bool repaintPending_ = false;
+    // The last picture drawn over the whole of this one, which this one still equals outside
+    // the tiles marked `drawnOn_`: a tick's background is redrawn into those tiles alone.
+    struct Base {
+        const Bitmap* Source = nullptr;
+        uint64_t Version = 0;
+        int X = 0;
+        int Y = 0;
+        bool operator==(const Base&) const = default;
+    } base_;
+    // The picture's version after the canvas last drew on it; any other change voids base_.
+    uint64_t pictureVersion_ = 0;
+    int tileColumns_ = 0;
+    std::vector<uint8_t> marks_; // per tile, row by row
+    int dirtyCount_ = 0;
+    Rect window_;  // WindowBounds()
+    Rect visible_; // VisibleBounds()
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/SessionEnvironment.h"
+#include "platform/Scaling.h"
 
 #include <SDL.h>
 
@@ -23,6 +24,7 @@ struct WindowSlot {
     // The window surface the last frame went to: a new one needs the whole frame.
     SDL_Surface* Target = nullptr;
     bool Presented = false;
+    int Scale = 1;
 };
 
 ShiftState ShiftFrom(Uint16 mod) {
@@ -223,6 +225,17 @@ struct SdlBackend::Impl {
     }
 
     bool Translate(const SDL_Event& in, Event& out);
+
+    // Mouse positions come in window pixels; the layer works in logical ones.
+    WindowId MouseWindow(Uint32 sdlId, int x, int y, Event& out) {
+        const WindowId id = IdOf(sdlId);
+        const int scale = id != kNoWindow ? slots[id - 1].Scale : 1;
+        out.X = ToLogical(x, scale);
+        out.Y = ToLogical(y, scale);
+        return id;
+    }
+
+    std::vector<SDL_Rect> rects; // Present's, kept to spare an allocation a frame
 };
 
 // The one place where SDL's events become the layer's. Returns false for events it drops.
@@ -243,17 +256,13 @@ bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         out.Type = in.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
-        out.Window = IdOf(in.button.windowID);
+        out.Window = MouseWindow(in.button.windowID, in.button.x, in.button.y, out);
         out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
-        out.X = in.button.x;
-        out.Y = in.button.y;
         return out.Window != kNoWindow && ButtonFrom(in.button.button, out.Button);
     case SDL_MOUSEMOTION:
         out.Type = EventType::MouseMove;
-        out.Window = IdOf(in.motion.windowID);
+        out.Window = MouseWindow(in.motion.windowID, in.motion.x, in.motion.y, out);
         out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
-        out.X = in.motion.x;
-        out.Y = in.motion.y;
         return out.Window != kNoWindow;
     case SDL_WINDOWEVENT:
         if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -367,9 +376,10 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     if (!options.TaskbarEntry) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     }
+    const int scale = std::clamp(options.Scale, 1, kMaxScale);
     SDL_Window* window =
         SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.Width, options.Height, flags);
+                         options.Width * scale, options.Height * scale, flags);
     if (window == nullptr) {
         throw Error("cannot create the window \"" + options.Title + "\": " + SDL_GetError());
     }
@@ -386,7 +396,7 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
             SDL_FreeSurface(surface);
         }
     }
-    impl_->slots.push_back(WindowSlot{window, nullptr, nullptr, false});
+    impl_->slots.push_back(WindowSlot{window, nullptr, nullptr, false, scale});
     return static_cast<WindowId>(impl_->slots.size());
 }
 
@@ -428,7 +438,7 @@ void SdlBackend::ActivateWindow(WindowId window, WindowId modalFor) {
     SDL_SetWindowInputFocus(slot->Window);
 }
 
-void SdlBackend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
+void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr || frame.Empty()) {
         return;
@@ -437,21 +447,29 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, const Rect& chang
     if (target == nullptr) {
         return;
     }
-    if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w >= frame.Width() &&
-        target->h >= frame.Height() && !SDL_MUSTLOCK(target)) {
+    const int scale = slot->Scale;
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w >= frame.Width() * scale &&
+        target->h >= frame.Height() * scale && !SDL_MUSTLOCK(target)) {
         // The frame's own format: plain row copies. SDL's copy blit uses non-temporal stores,
         // several times slower than memcpy for a frame that fits in the cache.
         const Rect whole{0, 0, frame.Width(), frame.Height()};
-        const Rect area = slot->Target == target ? Intersect(changed, whole) : whole;
+        const bool all = slot->Target != target;
         slot->Target = target;
-        const std::size_t bytes = static_cast<std::size_t>(area.Width) * sizeof(Pixel);
-        for (int y = area.Top; y < area.Bottom(); ++y) {
-            std::memcpy(static_cast<Uint8*>(target->pixels) + y * target->pitch +
-                            static_cast<std::size_t>(area.Left) * sizeof(Pixel),
-                        frame.Row(y) + area.Left, bytes);
+        std::vector<SDL_Rect>& rects = impl_->rects;
+        rects.clear();
+        for (std::size_t i = 0; i < (all ? 1 : areas.size()); ++i) {
+            const Rect area = all ? whole : Intersect(areas[i], whole);
+            if (area.Empty()) {
+                continue;
+            }
+            CopyScaled(frame, area, scale, target->pixels, static_cast<std::size_t>(target->pitch));
+            const Rect shown = ToWindow(area, scale);
+            rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
         }
-        const SDL_Rect rect{area.Left, area.Top, area.Width, area.Height};
-        SDL_UpdateWindowSurfaceRects(slot->Window, &rect, 1);
+        if (!rects.empty()) {
+            SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(),
+                                         static_cast<int>(rects.size()));
+        }
         slot->Presented = true;
         return;
     }
@@ -471,7 +489,9 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, const Rect& chang
         }
     }
     source->pixels = pixels;
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    // A surface blit scales by nearest neighbour, as the row copies above do.
+    SDL_Rect to{0, 0, frame.Width() * scale, frame.Height() * scale};
+    SDL_BlitScaled(source, nullptr, target, &to);
     SDL_UpdateWindowSurface(slot->Window);
     slot->Presented = true;
 }

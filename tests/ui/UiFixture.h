@@ -43,6 +43,7 @@ protected:
     void Start() {
         TForm1::WallClock = [] { return int64_t{1766102400}; };
         app_ = std::make_unique<platform::Application>(Backend);
+        app_->Scale = Scale;
         app_->Initialize();
         ui::CreateForms(*app_);
         Form1->Show();
@@ -51,27 +52,30 @@ protected:
     platform::Application& App() { return *app_; }
     int64_t Now() { return Backend.NowMs(); }
 
-    // Left press and release at the centre of a control, `hold` ms apart, starting at `at`.
+    // Left press and release at the centre of a control (in window pixels at the scale), `hold` ms
+    // apart, starting at `at`.
     void Click(int64_t at, platform::Control* control, int64_t hold = 20) {
         const platform::Rect r = control->WindowBounds();
         const auto window = control->Owner().Handle();
-        Backend.Press(at, window, platform::MouseButton::Left, r.Left + r.Width / 2,
-                      r.Top + r.Height / 2);
-        Backend.Release(at + hold, window, platform::MouseButton::Left, r.Left + r.Width / 2,
-                        r.Top + r.Height / 2);
+        const int x = (r.Left + r.Width / 2) * Scale;
+        const int y = (r.Top + r.Height / 2) * Scale;
+        Backend.Press(at, window, platform::MouseButton::Left, x, y);
+        Backend.Release(at + hold, window, platform::MouseButton::Left, x, y);
     }
     void Key(int64_t at, platform::Form* form, int key) { Backend.Key(at, form->Handle(), key); }
 
-    // Whether the window's last presented frame shows `picture` at the control's place.
+    // Whether the window shows `picture` at the control's place.
     bool Shows(platform::Control* control, const platform::Bitmap& picture) {
         const platform::Bitmap& screen = Backend.Screen(control->Owner().Handle());
         const platform::Rect r = control->WindowBounds();
         if (screen.Empty()) {
             return false;
         }
-        for (int y = 0; y < picture.Height(); ++y) {
-            for (int x = 0; x < picture.Width(); ++x) {
-                if (screen.At(r.Left + x, r.Top + y) != picture.At(x, y)) {
+        // At a display scale, each pixel of the picture is a Scale x Scale block.
+        for (int y = 0; y < picture.Height() * Scale; ++y) {
+            for (int x = 0; x < picture.Width() * Scale; ++x) {
+                if (screen.At(r.Left * Scale + x, r.Top * Scale + y) !=
+                    picture.At(x / Scale, y / Scale)) {
                     return false;
                 }
             }
@@ -123,6 +127,8 @@ protected:
     }
 
     platform::HeadlessBackend Backend;
+    // The display scale Start gives the windows.
+    int Scale = 1;
 
 private:
     std::unique_ptr<platform::Application> app_;

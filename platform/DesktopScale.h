@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// What a desktop says about its pixel density, each part empty or 0 where it says nothing.
+struct DesktopHints {
+    std::string GdkScale;   // the GDK_SCALE variable
+    std::string XResources; // the X resource database as text ("Xft.dpi:\t192" among others)
+    double DisplayDpi = 0;  // the display's DPI or output scale times 96, as SDL reports it
+    int WorkAreaWidth = 0;  // the screen's work area in its pixels
+    int WorkAreaHeight = 0;
+};
+
+// The whole factor closest to `dpi` / 96, halves rounding up: 144 dpi gives 2.
+int ScaleForDpi(double dpi);
+
+// The first hint that names a scale (GDK_SCALE, then Xft.dpi, then the display), 1 when none
+// does, lowered until a window of `width` x `height` logical pixels fits the work area.
+int ScaleForDesktop(const DesktopHints& hints, int width, int height);
+
+} // namespace platform
