@@ -1,5 +1,7 @@
 #include "ui/CommandLine.h"
 
+#include "ui/DisplayScale.h"
+
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -22,6 +24,18 @@ const std::array kOptions = {
               "~/.local/share/tanglepath) instead of the starting folder",
               [](CommandLine& commandLine, std::string_view) {
                   commandLine.Options.UserScores = true;
+                  return std::string();
+              }},
+    OptionRow{"--scale", "N",
+              "show every pixel as an N x N block, N from 1 to 4 (by default\n"
+              "$TANGLEPATH_SCALE, else what the desktop asks for)",
+              [](CommandLine& commandLine, std::string_view value) {
+                  const std::optional<int> scale = ParseScale(value);
+                  if (!scale) {
+                      return "the scale must be a whole number from 1 to 4, not '" +
+                             std::string(value) + "'";
+                  }
+                  commandLine.Options.Scale = *scale;
                   return std::string();
               }},
     OptionRow{"--help", nullptr, "show this help and exit",

@@ -13,6 +13,8 @@ namespace ui {
 struct StartOptions {
     // Keep the table in the user's data folder instead of the starting folder.
     bool UserScores = false;
+    // The windows' display scale, 1 to 4; 0 when the option is not given.
+    int Scale = 0;
 };
 
 enum class CommandLineAction { Run, ShowHelp, ShowVersion, Fail };

@@ -18,8 +18,9 @@ void CreateForms(platform::Application& app) {
 }
 
 int RunProgram(platform::Backend& backend,
-               const std::function<void(platform::Application&)>& createForms) {
+               const std::function<void(platform::Application&)>& createForms, int scale) {
     platform::Application app(backend);
+    app.Scale = scale;
     try {
         app.Initialize();
         createForms(app);

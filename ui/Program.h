@@ -12,8 +12,10 @@ namespace ui {
 void CreateForms(platform::Application& app);
 
 // Start-up and the message loop: returns the exit status. A failure before the loop runs is
-// shown in an error box, with none of the program's windows shown, and gives status 1.
+// shown in an error box, with none of the program's windows shown, and gives status 1. The
+// windows show at the display `scale`.
 int RunProgram(platform::Backend& backend,
-               const std::function<void(platform::Application&)>& createForms = CreateForms);
+               const std::function<void(platform::Application&)>& createForms = CreateForms,
+               int scale = 1);
 
 } // namespace ui

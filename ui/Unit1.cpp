@@ -27,7 +27,8 @@ constexpr platform::Pixel kNavy = platform::Rgb(0x00, 0x00, 0x80);
 } // namespace
 
 TForm1::TForm1(platform::Application& app)
-    : Form(app, "Tanglepath", 600, 450), SnakeGame(static_cast<game::GameHost&>(*this)) {
+    : Form(app, "Tanglepath", kClientWidth, kClientHeight),
+      SnakeGame(static_cast<game::GameHost&>(*this)) {
     // The rest of the window layout: settings, the pictures it carries, the handlers.
     Font = {11, false, 0};
     Panel1->Color = kNavy;

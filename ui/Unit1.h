@@ -19,6 +19,8 @@
 class TForm1 : public platform::Form, private game::GameHost, public game::SnakeGame {
 public:
     explicit TForm1(platform::Application& app);
+    static constexpr int kClientWidth = 600;
+    static constexpr int kClientHeight = 450;
 
     // Controls, as the window lays them out (left, top, width, height).
     platform::Panel* Panel1 = Create<platform::Panel>(nullptr, {8, 8, 504, 404});

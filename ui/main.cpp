@@ -1,6 +1,7 @@
 #include "platform/SdlBackend.h"
 #include "scores/ScoreFolder.h"
 #include "ui/CommandLine.h"
+#include "ui/DisplayScale.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 
@@ -41,5 +42,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Tanglepath: %s\n", error.what());
         return 1;
     }
-    return ui::RunProgram(*backend);
+    const ui::ScaleChoice scale =
+        ui::ChooseScale(commandLine.Options.Scale, std::getenv("TANGLEPATH_SCALE"), [&] {
+            return backend->DesktopScale(TForm1::kClientWidth, TForm1::kClientHeight);
+        });
+    if (!scale.Warning.empty()) {
+        std::fprintf(stderr, "tanglepath: %s\n", scale.Warning.c_str());
+    }
+    return ui::RunProgram(*backend, ui::CreateForms, scale.Scale);
 }

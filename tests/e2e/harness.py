@@ -251,7 +251,9 @@ class Display:
         """The environment of a program on this display: SDL left to find X by itself."""
         env = dict(os.environ)
         # No session bus, as on a bare X server: the game must not start one of its own.
-        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
+        # Nor a display scale from the machine the tests run on.
+        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                     "TANGLEPATH_SCALE", "GDK_SCALE"):
             env.pop(name, None)
         env["DISPLAY"] = self.name
         env["XDG_RUNTIME_DIR"] = self._runtime
