@@ -28,6 +28,8 @@ constexpr long kWindowPixels = 600 * 450;
 
 // How long each timer run lasts; scripts/bench keeps the default, the smoke test shortens it.
 int64_t gTimerRunMs = 5000;
+// The windows' display scale.
+int gScale = 1;
 
 struct Program {
     platform::SdlBackend Backend;
@@ -40,6 +42,7 @@ std::unique_ptr<Program> gProgram;
 // benchmark does happens. Every result already holds a place, so no game ever asks a name.
 TForm1& MainWindow() {
     static bool created = [] {
+        gProgram->App.Scale = gScale;
         gProgram->App.Initialize();
         ui::CreateForms(gProgram->App);
         for (auto& entry : Form1->HiScores) {
@@ -164,13 +167,16 @@ BENCHMARK(BareCopy)->Arg(kWindowPixels)->UseManualTime()->Unit(benchmark::kMicro
 BENCHMARK(TimerFidelity)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(GameAtInterval)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Takes --timer_run_ms=N out of the arguments before Google Benchmark sees them.
+// Takes --timer_run_ms=N and --scale=N out of the arguments before Google Benchmark sees them.
 void TakeOwnFlags(int& argc, char** argv) {
     const char* prefix = "--timer_run_ms=";
+    const char* scale = "--scale=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
             gTimerRunMs = std::stoll(argv[i] + std::strlen(prefix));
+        } else if (std::strncmp(argv[i], scale, std::strlen(scale)) == 0) {
+            gScale = std::stoi(argv[i] + std::strlen(scale));
         } else {
             argv[kept++] = argv[i];
         }

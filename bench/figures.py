@@ -132,24 +132,37 @@ def sdl_rows(build, settings, log_dir, server):
     env = server.environment()
     drawing = run_benchmarks(program, ["--benchmark_filter=Present|Repaint|BareCopy",
                                        *settings.bench_args], log_dir, "bench_sdl_present", env)
-    timers = run_benchmarks(program, ["--benchmark_filter=TimerFidelity|GameAtInterval",
-                                      f"--timer_run_ms={settings.timer_run_ms}"],
-                            log_dir, "bench_sdl_timer", env)
-    bare, game = timers["TimerFidelity/2"], timers["GameAtInterval/2"]
+    timers = {scale: run_benchmarks(program, ["--benchmark_filter=TimerFidelity|GameAtInterval",
+                                              f"--timer_run_ms={settings.timer_run_ms}",
+                                              f"--scale={scale}"],
+                                     log_dir, f"bench_sdl_timer_scale{scale}", env)
+              for scale in (1, 2)}
+    bare = timers[1]["TimerFidelity/2"]
     seconds = settings.timer_run_ms / 1000
-    return [
-        drawing_row("window present, SDL under Xvfb", drawing, "Present", with_cpu=True),
-        drawing_row("repaint of the dirty board + present", drawing, "RepaintDirtyBoard",
+    rows = [
+        drawing_row("window present, whole board, SDL under Xvfb", drawing, "Present",
                     with_cpu=True),
+        drawing_row("board invalidated but unchanged: compose, compare", drawing,
+                    "RepaintDirtyBoard", with_cpu=True),
         Row(f"timer fidelity, 2 ms timer for {seconds:g} s", f"{bare['ticks_per_s']:.1f} ticks/s",
             f"{bare['nominal_per_s']:.0f} ticks/s nominal", f"{bare['fidelity_pct']:.1f} %",
             "at least 97 %", judged(bare["fidelity_pct"] >= 97)),
         Row("loop CPU meanwhile", f"{bare['cpu_pct']:.2f} % of a core", "", "",
             "report it (sleeps in the wait)"),
-        Row(f"game at 2 ms for {seconds:g} s (tick, repaint, present)",
-            f"{game['ticks_per_s']:.1f} ticks/s", f"{game['nominal_per_s']:.0f} ticks/s nominal",
-            f"{game['fidelity_pct']:.1f} %", f"report it; CPU {game['cpu_pct']:.1f} % of a core"),
     ]
+    # The game's own timer at 2 ms, ticking, repainting and presenting only what changed, next
+    # to the same loop and windows with a timer that does nothing.
+    for scale, most_cpu in ((1, 5), (2, 8)):
+        game, idle = timers[scale]["GameAtInterval/2"], timers[scale]["TimerFidelity/2"]
+        fast = game["fidelity_pct"] >= 97
+        cheap = game["cpu_pct"] <= most_cpu
+        rows.append(Row(f"game at 2 ms for {seconds:g} s, scale {scale}",
+                        f"{game['ticks_per_s']:.1f} ticks/s, CPU {game['cpu_pct']:.2f} % of a core",
+                        f"bare 2 ms timer: CPU {idle['cpu_pct']:.2f} %",
+                        f"{game['fidelity_pct']:.1f} %",
+                        f"at least 97 % of 500 ticks/s; CPU at most {most_cpu} %",
+                        judged(fast and cheap)))
+    return rows
 
 
 # The real binary.
