@@ -6,24 +6,19 @@ import drawing
 import textures
 
 BOARD_SIZE = (500, 400)
-TILE = 64
 BANNER_SIZE = (455, 120)
 BANNER_POSITION = (28, 138)
 
 NAVY = [(0.0, (6, 9, 28)), (0.5, (13, 19, 50)), (1.0, (24, 33, 74))]
 
 
-def board_tile(rng):
-    return textures.stone(TILE, TILE, rng, NAVY, cell=16, tile=True, bump=0.07, speckle=3)
-
-
 def board_background(rng):
-    tile = board_tile(rng)
-    image = Image.new("RGB", BOARD_SIZE)
-    for y in range(0, BOARD_SIZE[1], TILE):
-        for x in range(0, BOARD_SIZE[0], TILE):
-            image.paste(tile, (x, y))
-    return image
+    """Navy stone drawn at the board's full size, so no tile repeats across it; the fine grain
+    is the old tile's, the slow swell beneath it faint enough to keep the sprites clear."""
+    w, h = BOARD_SIZE
+    image = textures.stone(w, h, rng, NAVY, cell=16, bump=0.07, speckle=3)
+    swell = textures.fractal_noise(w, h, 160, 3, rng, 0.5, False)
+    return textures.shade(image, swell.point(lambda v: 114 + v * 28 // 255), 1.0)
 
 
 def game_over(rng, board):

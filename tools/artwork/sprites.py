@@ -102,14 +102,16 @@ def hundred():
 
 
 def prize():
+    """An emerald coin with a white question mark: green, so that at 10 pixels it is told from
+    the red head, the gold beads and the blue-and-white food at a glance."""
     def colour(u, v, r):
         if r > 0.80:
-            return (178, 120, 20)
+            return (10, 92, 40)
         if r > 0.72:
-            return (255, 214, 90)
-        return (250, 196, 40)
+            return (120, 236, 150)
+        return (34, 178, 78)
     image = sphere(10, colour, ambient=0.5, diffuse=0.6, specular=0.5, flatness=0.5)
-    ink = (24, 52, 190)
+    ink = (250, 252, 244)
     _plot(image, [(4, 2), (5, 2), (3, 3), (6, 3), (6, 4), (5, 5), (4, 6), (4, 8)], ink)
     return _black_corners(image)
 

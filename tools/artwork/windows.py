@@ -12,6 +12,8 @@ GOLD_DARK = (92, 60, 18)
 MAIN_SIZE = (600, 450)
 BOARD_PANEL = (8, 8, 512, 412)
 SCORE_CAPTION_BOX = (534, 196, 576, 212)
+# A calm recess behind the caption and the score read-out beneath it (532, 216, 49 x 13).
+SCORE_PATCH = (528, 192, 586, 233)
 MAIN_BUTTONS = {
     "NEW": (527, 248, 70, 40),
     "SCORE": (527, 289, 70, 39),
@@ -44,7 +46,18 @@ def main_background(rng):
     shadow = drawing.shift(board, 3, 3).filter(ImageFilter.GaussianBlur(2.0))
     shadow = drawing.subtract(shadow, board)
     image = drawing.paint(image, (40, 24, 0), drawing.scale_mask(shadow, 0.6))
+    image = score_patch(image)
     return drawing.frame_bevel(image, (0, 0) + MAIN_SIZE, 2, GOLD_LIGHT, GOLD_DARK, 0.9)
+
+
+def score_patch(image):
+    """A smooth pale recess for the score: the digits change on every food, and on the busy
+    stone they were hard to read at a glance."""
+    patch = drawing.rounded_mask(MAIN_SIZE, SCORE_PATCH, 5)
+    # One flat colour: a gradient this short bands into steps once reduced to 256 colours.
+    image = drawing.paint(image, (232, 214, 164), patch)
+    # Sunken: shadowed along the top and left inside edge, lit along the bottom and right.
+    return drawing.bevel(image, patch, 1, GOLD_DARK, GOLD_LIGHT, 0.8)
 
 
 def score_caption(background):
