@@ -1,12 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <fcntl.h>
 #include <sys/types.h>
 
 namespace scores {
 
+// Open flags that not every system has. Windows folders hold no FIFOs to wait on, and there
+// Open itself adds binary mode (no newline translation) and keeps handles from child processes.
+#ifdef _WIN32
+constexpr int kOpenNonBlocking = 0;
+constexpr int kOpenCloseOnExec = 0;
+#else
+constexpr int kOpenNonBlocking = O_NONBLOCK;
+constexpr int kOpenCloseOnExec = O_CLOEXEC;
+#endif
+
 // The file-system calls a save is made of, gathered in one seam so that tests can make any
-// one of them fail, or stop the process part-way. Each behaves as the POSIX call it names.
+// one of them fail, or stop the process part-way. Each behaves as the POSIX call it names; on
+// Windows, paths are UTF-8, Fsync is FlushFileBuffers and Rename replaces the old file with
+// MoveFileExW.
 class FileCalls {
 public:
     virtual ~FileCalls() = default;

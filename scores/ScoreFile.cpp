@@ -81,8 +81,14 @@ bool Synced(FileCalls& calls, int fd) {
     return calls.Fsync(fd) == 0 || errno == EINVAL;
 }
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(kSeparators);
     if (slash == std::string::npos) {
         return ".";
     }
@@ -90,13 +96,14 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 std::string BaseOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(kSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows symbolic links to the file they name, so that a linked table stays a link and its
 // target is what gets replaced. A loop or an unreadable link is left for the open to report.
 std::string LinkTarget(std::string path) {
+#ifndef _WIN32
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info;
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -110,6 +117,7 @@ std::string LinkTarget(std::string path) {
         std::string next(target, static_cast<std::size_t>(length));
         path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
     }
+#endif
     return path;
 }
 
@@ -124,7 +132,8 @@ mode_t NewFileMode() {
 bool WriteInPlace(FileCalls& calls, const HiScoreTable& table, const std::string& path) {
     FileDescriptor file(
         calls,
-        calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+        calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenNonBlocking | kOpenCloseOnExec,
+                   0666));
     if (file.Get() < 0) {
         return false;
     }
@@ -137,13 +146,17 @@ bool WriteInPlace(FileCalls& calls, const HiScoreTable& table, const std::string
     return file.Close();
 }
 
-// Best effort: the rename has happened, and some file systems cannot sync a folder.
-void SyncDirectory(FileCalls& calls, const std::string& directory) {
+// Best effort: the rename has happened, and some file systems cannot sync a folder. On Windows
+// the rename itself was written through.
+void SyncDirectory([[maybe_unused]] FileCalls& calls,
+                   [[maybe_unused]] const std::string& directory) {
+#ifndef _WIN32
     FileDescriptor folder(calls,
                           calls.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (folder.Get() >= 0) {
         calls.Fsync(folder.Get());
     }
+#endif
 }
 
 // The new table goes to a file of its own beside the old one, reaches the disk, and only then
@@ -184,7 +197,9 @@ bool ReplaceTable(FileCalls& calls, const HiScoreTable& table, const char* path)
 
 void LoadHiScores(HiScoreTable& table, const char* path) {
     // Non-blocking so that a FIFO under this name cannot hang start-up waiting for a writer.
-    FileDescriptor file(SystemFileCalls(), ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(
+        SystemFileCalls(),
+        SystemFileCalls().Open(path, O_RDONLY | kOpenNonBlocking | kOpenCloseOnExec, 0));
     if (file.Get() < 0) {
         return;
     }

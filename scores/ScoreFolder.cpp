@@ -21,6 +21,12 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 int MakeFolder(const std::string& path) {
 #ifdef _WIN32
     return ::_mkdir(path.c_str());
@@ -44,15 +50,17 @@ std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char
 }
 
 bool CreateFolderFor(const std::string& filePath) {
-    const std::size_t slash = filePath.find_last_of('/');
+    const std::size_t slash = filePath.find_last_of(kSeparators);
     if (slash == std::string::npos || slash == 0) {
         return true;
     }
     const std::string folder = filePath.substr(0, slash);
-    // Each level from the top: mkdir refuses with EEXIST where one is there already.
-    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    // Each level from the top: mkdir refuses with EEXIST where one is there already (a
+    // Windows drive such as "C:" refuses otherwise, hence the look first).
+    for (std::size_t end = folder.find_first_of(kSeparators, 1);;
+         end = folder.find_first_of(kSeparators, end + 1)) {
         const std::string level = folder.substr(0, end);
-        if (MakeFolder(level) != 0 && errno != EEXIST) {
+        if (!IsFolder(level) && MakeFolder(level) != 0 && errno != EEXIST) {
             return false;
         }
         if (end == std::string::npos) {

@@ -1,4 +1,4 @@
-#include "platform/SdlBackend.h"
+#include "platform/NativeBackend.h"
 #include "scores/ScoreFolder.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayScale.h"
@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
         TForm1::ScoreFile = {*path, true};
     }
 
-    std::unique_ptr<platform::SdlBackend> backend;
+    std::unique_ptr<platform::NativeBackend> backend;
     try {
-        backend = std::make_unique<platform::SdlBackend>(TANGLEPATH_APP_ID);
+        backend = std::make_unique<platform::NativeBackend>(TANGLEPATH_APP_ID);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Tanglepath: %s\n", error.what());
         return 1;

@@ -3,6 +3,7 @@
 #include "game/Board.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "tests/scores/TempDir.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -14,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace tanglepath::test {
 
@@ -24,18 +25,16 @@ namespace tanglepath::test {
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tanglepath-ui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_.emplace();
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        std::filesystem::current_path(dir_->Path());
     }
     void TearDown() override {
         app_.reset();
         TForm1::WallClock = realClock_;
         TForm1::ScoreFile = {};
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
+        dir_.reset();
     }
 
     // Creates the windows as start-up does and shows the main window at time 0. The game's
@@ -133,7 +132,7 @@ protected:
 private:
     std::unique_ptr<platform::Application> app_;
     int64_t (*realClock_)() = TForm1::WallClock;
-    std::filesystem::path dir_;
+    std::optional<scores::testing::TempDir> dir_;
     std::filesystem::path previous_;
 };
 

@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
+import icon  # noqa: E402
 import buttons  # noqa: E402
 import icons  # noqa: E402
 import preview as preview_screens  # noqa: E402
@@ -79,6 +80,8 @@ def main_window(out):
         out.save8(f"bitmaps/{name}1.bmp", buttons.main_button(ground, plaque, mask, False))
         out.save8(f"bitmaps/{name}2.bmp", buttons.main_button(ground, plaque, mask, True))
     out.save8("windows/MainIcon.bmp", sprites.icon())
+    icon.write_ico(os.path.join(out.root, "windows/MainIcon.ico"),
+                   os.path.join(out.root, "windows/MainIcon.bmp"))
 
 
 def high_score_window(out):

@@ -1,0 +1,541 @@
+#include "platform/Win32Backend.h"
+
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+// The layer's own method names, not the API's ANSI-or-wide macros.
+#undef CreateWindow
+
+#include <imm.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TanglepathWindow";
+
+struct WindowSlot {
+    HWND Window = nullptr;
+    // The last presented frame, kept for WM_PAINT: a DIB section in the frame's own layout
+    // (32-bit 0x00RRGGBB, top-down), selected into a memory DC.
+    HDC Memory = nullptr;
+    HBITMAP Surface = nullptr;
+    HGDIOBJ Previous = nullptr;
+    Pixel* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    HICON Icon = nullptr;
+    // The window this one was shown modally over, disabled until this one goes away.
+    HWND DisabledOwner = nullptr;
+};
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            length);
+    }
+    return wide;
+}
+
+std::string Narrow(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return {};
+    }
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back(); // the terminator
+    return utf8;
+}
+
+ShiftState CurrentShift() {
+    ShiftState shift;
+    shift.Shift = GetKeyState(VK_SHIFT) < 0;
+    shift.Ctrl = GetKeyState(VK_CONTROL) < 0;
+    shift.Alt = GetKeyState(VK_MENU) < 0;
+    return shift;
+}
+
+// An icon of the bitmap's pixels, fully opaque.
+HICON IconFrom(const Bitmap& picture) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof(header);
+    header.bV5Width = picture.Width();
+    header.bV5Height = -picture.Height();
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (color == nullptr) {
+        return nullptr;
+    }
+    auto* out = static_cast<Pixel*>(bits);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            *out++ = picture.At(x, y) | 0xFF000000u;
+        }
+    }
+    std::vector<unsigned char> clear(
+        static_cast<std::size_t>((picture.Width() + 15) / 16 * 2) * picture.Height(), 0);
+    HBITMAP mask = CreateBitmap(picture.Width(), picture.Height(), 1, 1, clear.data());
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = color;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+}
+
+} // namespace
+
+struct Win32Backend::Impl {
+    HINSTANCE Instance = GetModuleHandleW(nullptr);
+    std::vector<WindowSlot> Slots; // WindowId n lives at Slots[n - 1]
+    std::deque<Event> Pending;
+    bool TextInput = false;
+    wchar_t HighSurrogate = 0;
+    LARGE_INTEGER Frequency{};
+    LARGE_INTEGER Start{};
+
+    WindowSlot* Slot(WindowId id) {
+        if (id < 1 || id > static_cast<int>(Slots.size()) || Slots[id - 1].Window == nullptr) {
+            return nullptr;
+        }
+        return &Slots[id - 1];
+    }
+
+    WindowId IdOf(HWND window) const {
+        for (std::size_t i = 0; i < Slots.size(); ++i) {
+            if (Slots[i].Window == window) {
+                return static_cast<WindowId>(i + 1);
+            }
+        }
+        return kNoWindow;
+    }
+
+    void Post(EventType type, WindowId window) {
+        Event event;
+        event.Type = type;
+        event.Window = window;
+        Pending.push_back(std::move(event));
+    }
+
+    void PostMouse(EventType type, WindowId window, MouseButton button, WPARAM wParam,
+                   LPARAM lParam) {
+        Event event;
+        event.Type = type;
+        event.Window = window;
+        event.Button = button;
+        event.Shift.Shift = (wParam & MK_SHIFT) != 0;
+        event.Shift.Ctrl = (wParam & MK_CONTROL) != 0;
+        event.Shift.Alt = GetKeyState(VK_MENU) < 0;
+        // Signed: under capture the pointer may be left of or above the window.
+        event.X = GET_X_LPARAM(lParam);
+        event.Y = GET_Y_LPARAM(lParam);
+        Pending.push_back(std::move(event));
+    }
+
+    void PostCharacter(wchar_t unit) {
+        char32_t c = unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            HighSurrogate = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (HighSurrogate == 0) {
+                return;
+            }
+            c = 0x10000 + ((static_cast<char32_t>(HighSurrogate) - 0xD800) << 10) +
+                (static_cast<char32_t>(unit) - 0xDC00);
+        }
+        HighSurrogate = 0;
+        // Backspace, Return, Escape and Ctrl+letters arrive as characters too; they are keys.
+        if (c < 0x20 || c == 0x7F) {
+            return;
+        }
+        Event event;
+        event.Type = EventType::TextInput;
+        event.Text = EncodeUtf8(std::u32string(1, c));
+        Pending.push_back(std::move(event));
+    }
+
+    void ApplyTextInput(HWND window) const {
+        // The input method only while an edit box wants text, as SDL does.
+        ImmAssociateContextEx(window, nullptr, TextInput ? IACE_DEFAULT : 0);
+    }
+
+    void FreeSurface(WindowSlot& slot) {
+        if (slot.Memory != nullptr) {
+            SelectObject(slot.Memory, slot.Previous);
+            DeleteDC(slot.Memory);
+        }
+        if (slot.Surface != nullptr) {
+            DeleteObject(slot.Surface);
+        }
+        slot.Memory = nullptr;
+        slot.Surface = nullptr;
+        slot.Previous = nullptr;
+        slot.Bits = nullptr;
+        slot.Width = slot.Height = 0;
+    }
+
+    bool MakeSurface(WindowSlot& slot, int width, int height) {
+        FreeSurface(slot);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top-down, as the frame's rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        slot.Surface = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (slot.Surface == nullptr) {
+            return false;
+        }
+        slot.Memory = CreateCompatibleDC(nullptr);
+        slot.Previous = SelectObject(slot.Memory, slot.Surface);
+        slot.Bits = static_cast<Pixel*>(bits);
+        slot.Width = width;
+        slot.Height = height;
+        return true;
+    }
+
+    void EnableOwner(WindowSlot& slot) {
+        if (slot.DisabledOwner != nullptr) {
+            EnableWindow(slot.DisabledOwner, TRUE);
+            slot.DisabledOwner = nullptr;
+        }
+    }
+
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static Impl* Current;
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The message loop runs on one thread, with one backend.
+Win32Backend::Impl* Win32Backend::Impl::Current = nullptr;
+
+LRESULT CALLBACK Win32Backend::Impl::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    if (Current != nullptr) {
+        return Current->Handle(window, message, wParam, lParam);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The one place where window messages become the layer's events.
+LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WindowId id = IdOf(window);
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        Event event;
+        event.Type = EventType::KeyDown;
+        event.Window = id;
+        event.Key = static_cast<int>(wParam);
+        event.Shift = CurrentShift();
+        Pending.push_back(std::move(event));
+        // Alt+F4 still closes the window through the system's own handling.
+        return message == WM_SYSKEYDOWN ? DefWindowProcW(window, message, wParam, lParam) : 0;
+    }
+    case WM_CHAR:
+        if (TextInput) {
+            PostCharacter(static_cast<wchar_t>(wParam));
+        }
+        return 0;
+    case WM_SYSCHAR:
+        return 0; // no menu to look the letter up in, and no beep
+    case WM_UNICHAR:
+        return wParam == UNICODE_NOCHAR ? TRUE : FALSE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
+                                   : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                               : MouseButton::Middle;
+        SetCapture(window);
+        PostMouse(EventType::MouseDown, id, button, wParam, lParam);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
+                                   : message == WM_RBUTTONUP ? MouseButton::Right
+                                                             : MouseButton::Middle;
+        if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) {
+            ReleaseCapture();
+        }
+        PostMouse(EventType::MouseUp, id, button, wParam, lParam);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        PostMouse(EventType::MouseMove, id, MouseButton::Left, wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        if (id != kNoWindow) {
+            Post(EventType::CloseRequest, id);
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            Post(EventType::Quit, kNoWindow);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers every pixel
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (WindowSlot* slot = Slot(id); slot != nullptr && slot->Memory != nullptr) {
+            const RECT& r = paint.rcPaint;
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, slot->Memory, r.left,
+                   r.top, SRCCOPY);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+Win32Backend::Win32Backend(const std::string&) : impl_(std::make_unique<Impl>()) {
+    QueryPerformanceFrequency(&impl_->Frequency);
+    QueryPerformanceCounter(&impl_->Start);
+    // The wait's timeout, and with it the timer, in whole milliseconds rather than the
+    // scheduler's default 10 to 16.
+    timeBeginPeriod(1);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Impl::WindowProc;
+    windowClass.hInstance = impl_->Instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // The executable's icon resource, where it has one.
+    windowClass.hIcon = LoadIconW(impl_->Instance, L"MAINICON");
+    windowClass.lpszClassName = kWindowClass;
+    // No CS_DBLCLKS: the layer counts double clicks itself from plain presses.
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        timeEndPeriod(1);
+        throw Error("cannot register the window class");
+    }
+    Impl::Current = impl_.get();
+}
+
+Win32Backend::~Win32Backend() {
+    for (WindowSlot& slot : impl_->Slots) {
+        if (slot.Window != nullptr) {
+            ::DestroyWindow(slot.Window);
+        }
+        impl_->FreeSurface(slot);
+        if (slot.Icon != nullptr) {
+            DestroyIcon(slot.Icon);
+        }
+    }
+    Impl::Current = nullptr;
+    UnregisterClassW(kWindowClass, impl_->Instance);
+    timeEndPeriod(1);
+}
+
+int64_t Win32Backend::NowMs() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const int64_t ticks = now.QuadPart - impl_->Start.QuadPart;
+    const int64_t frequency = impl_->Frequency.QuadPart;
+    return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
+}
+
+bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
+    for (;;) {
+        if (!impl_->Pending.empty()) {
+            event = std::move(impl_->Pending.front());
+            impl_->Pending.pop_front();
+            return true;
+        }
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                impl_->Post(EventType::Quit, kNoWindow);
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            continue;
+        }
+        DWORD timeout = INFINITE;
+        if (deadlineMs != kForever) {
+            const int64_t remaining = deadlineMs - NowMs();
+            if (remaining <= 0) {
+                return false;
+            }
+            timeout = static_cast<DWORD>(std::min<int64_t>(remaining, INFINITE - 1));
+        }
+        // Sleeps until a message arrives or the deadline passes; never a busy loop.
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int left = work.left + (work.right - work.left - options.Width) / 2;
+    const int top = work.top + (work.bottom - work.top - options.Height) / 2;
+    // Only the main window has a taskbar button; the others are tool windows until they are
+    // shown over an owner.
+    const DWORD exStyle = options.TaskbarEntry ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    HWND window = CreateWindowExW(exStyle, kWindowClass, Wide(options.Title).c_str(),
+                                  WS_POPUP | WS_CLIPCHILDREN, left, top, options.Width,
+                                  options.Height, nullptr, nullptr, impl_->Instance, nullptr);
+    if (window == nullptr) {
+        throw Error("cannot create the window \"" + options.Title + "\"");
+    }
+    WindowSlot slot;
+    slot.Window = window;
+    if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {
+        slot.Icon = IconFrom(*options.Icon);
+        if (slot.Icon != nullptr) {
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(slot.Icon));
+            SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(slot.Icon));
+        }
+    }
+    impl_->ApplyTextInput(window);
+    impl_->Slots.push_back(slot);
+    return static_cast<WindowId>(impl_->Slots.size());
+}
+
+void Win32Backend::DestroyWindow(WindowId window) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    impl_->EnableOwner(*slot);
+    ::DestroyWindow(slot->Window);
+    impl_->FreeSurface(*slot);
+    if (slot->Icon != nullptr) {
+        DestroyIcon(slot->Icon);
+    }
+    *slot = WindowSlot{};
+}
+
+void Win32Backend::ShowWindow(WindowId window, bool visible) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    if (!visible) {
+        // The owner first, so that the activation goes back to it rather than to another
+        // program.
+        impl_->EnableOwner(*slot);
+    }
+    ::ShowWindow(slot->Window, visible ? SW_SHOW : SW_HIDE);
+}
+
+void Win32Backend::ActivateWindow(WindowId window, WindowId modalFor) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    if (WindowSlot* owner = impl_->Slot(modalFor); owner != nullptr) {
+        // Owned: it stays above its owner, which takes no input until it goes.
+        SetWindowLongPtrW(slot->Window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Window));
+        if (slot->DisabledOwner != owner->Window) {
+            impl_->EnableOwner(*slot);
+            EnableWindow(owner->Window, FALSE);
+            slot->DisabledOwner = owner->Window;
+        }
+    }
+    EnableWindow(slot->Window, TRUE);
+    SetForegroundWindow(slot->Window);
+    SetActiveWindow(slot->Window);
+    SetFocus(slot->Window);
+}
+
+void Win32Backend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr || frame.Empty()) {
+        return;
+    }
+    const Rect whole{0, 0, frame.Width(), frame.Height()};
+    Rect area = Intersect(changed, whole);
+    if (slot->Width != frame.Width() || slot->Height != frame.Height()) {
+        if (!impl_->MakeSurface(*slot, frame.Width(), frame.Height())) {
+            return;
+        }
+        area = whole;
+    }
+    if (area.Empty()) {
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(area.Width) * sizeof(Pixel);
+    for (int y = area.Top; y < area.Bottom(); ++y) {
+        std::memcpy(slot->Bits + static_cast<std::size_t>(y) * slot->Width + area.Left,
+                    frame.Row(y) + area.Left, bytes);
+    }
+    GdiFlush(); // the DIB's bits were written directly
+    HDC dc = GetDC(slot->Window);
+    BitBlt(dc, area.Left, area.Top, area.Width, area.Height, slot->Memory, area.Left, area.Top,
+           SRCCOPY);
+    ReleaseDC(slot->Window, dc);
+}
+
+void Win32Backend::SetTextInput(bool enabled) {
+    impl_->TextInput = enabled;
+    impl_->HighSurrogate = 0;
+    for (const WindowSlot& slot : impl_->Slots) {
+        if (slot.Window != nullptr) {
+            impl_->ApplyTextInput(slot.Window);
+        }
+    }
+}
+
+std::string Win32Backend::ClipboardText() {
+    if (!OpenClipboard(nullptr)) {
+        return {};
+    }
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data)); wide != nullptr) {
+            text = Narrow(wide);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void Win32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
+    if (MessageBoxW(nullptr, Wide(message).c_str(), Wide(title).c_str(),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL) == 0) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Real windows, keyboard, mouse and clock on the plain Win32 API and GDI. Windows types stay
+// in Win32Backend.cpp.
+class Win32Backend final : public Backend {
+public:
+    // Throws platform::Error when the window class cannot be registered. The desktop entry's
+    // name (`appId`) has no part on Windows, where the executable's icon resource stands for it.
+    explicit Win32Backend(const std::string& appId = std::string());
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    int64_t NowMs() override;
+    bool WaitEvent(Event& event, int64_t deadlineMs) override;
+
+    WindowId CreateWindow(const WindowOptions& options) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
+
+    void SetTextInput(bool enabled) override;
+    std::string ClipboardText() override;
+
+    void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "scores/FileCalls.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <io.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+
+namespace scores {
+
+namespace {
+
+std::wstring Wide(const char* utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+    wide.pop_back();
+    return wide;
+}
+
+// Binary: a points byte 0A must not become 0D 0A, nor a 1A end the reading.
+constexpr int kAlways = _O_BINARY | _O_NOINHERIT;
+
+int ErrnoFrom(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
+
+int FileCalls::Open(const char* path, int flags, mode_t mode) {
+    return ::_wopen(Wide(path).c_str(), flags | kAlways, mode & (_S_IREAD | _S_IWRITE));
+}
+
+int FileCalls::MakeTemp(char* pathTemplate) {
+    const std::size_t length = std::strlen(pathTemplate);
+    if (length < 6 || std::strcmp(pathTemplate + length - 6, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand generator(GetCurrentProcessId() ^ GetTickCount());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = length - 6; i < length; ++i) {
+            pathTemplate[i] = kLetters[generator() % (sizeof kLetters - 1)];
+        }
+        const int fd = ::_wopen(Wide(pathTemplate).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kAlways,
+                                _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+ssize_t FileCalls::Write(int fd, const void* bytes, std::size_t count) {
+    return ::_write(fd, bytes, static_cast<unsigned>(count));
+}
+
+int FileCalls::Fsync(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    if (!FlushFileBuffers(handle)) {
+        // A console or a pipe has nothing to flush to a disk.
+        errno = GetLastError() == ERROR_INVALID_HANDLE ? EINVAL : ErrnoFrom(GetLastError());
+        return -1;
+    }
+    return 0;
+}
+
+int FileCalls::Fchmod(int, mode_t) {
+    return 0; // a new file is writable, as the table it replaces was
+}
+
+int FileCalls::Close(int fd) {
+    return ::_close(fd);
+}
+
+int FileCalls::Rename(const char* from, const char* to) {
+    // Replaces the old table in one step, and returns only once the move is on the disk.
+    if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        errno = ErrnoFrom(GetLastError());
+        return -1;
+    }
+    return 0;
+}
+
+int FileCalls::Unlink(const char* path) {
+    return ::_wunlink(Wide(path).c_str());
+}
+
+FileCalls& SystemFileCalls() {
+    static FileCalls calls;
+    return calls;
+}
+
+} // namespace scores

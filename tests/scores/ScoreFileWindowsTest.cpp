@@ -1,0 +1,98 @@
+// The score file on Windows: replaced through MoveFileExW, UTF-8 paths, and a table that
+// another program holds open.
+#include "scores/HiScores.h"
+#include "tests/scores/TempDir.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace scores {
+namespace {
+
+using testing::TempDir;
+using Bytes = std::string;
+
+Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes TableBytes(const HiScoreTable& table) {
+    return Bytes(reinterpret_cast<const char*>(table.data()), kScoreFileBytes);
+}
+
+HiScoreTable Table(const char* name, int32_t points) {
+    HiScoreTable table{};
+    InsertScore(table, name, points);
+    return table;
+}
+
+TEST(WindowsScoreFileTest, ReplacesTheOldTableAndLeavesNoOtherFile) {
+    TempDir dir;
+    const std::string path = dir.File("hsco.dat");
+    std::ofstream(path, std::ios::binary) << Bytes(kScoreFileBytes, '\x55');
+    std::ostringstream errors;
+
+    SaveHiScores(Table("Kettlebug", 2573), path.c_str(), errors);
+
+    EXPECT_EQ(ReadFile(path), TableBytes(Table("Kettlebug", 2573)));
+    EXPECT_EQ(errors.str(), "");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1) << "the new table's file took the old one's name";
+}
+
+TEST(WindowsScoreFileTest, PathsAreUtf8) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.Path() / std::filesystem::path(u8"Łódź Ωμέγα");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string path = (dir.Path().string() + "\\" +
+                              "\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA " +
+                              "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1" + "\\hsco.dat");
+    std::ostringstream errors;
+
+    SaveHiScores(Table("Ada", 1), path.c_str(), errors);
+    HiScoreTable loaded{};
+    LoadHiScores(loaded, path.c_str());
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadFile(folder / "hsco.dat"), TableBytes(Table("Ada", 1)));
+    EXPECT_EQ(TableBytes(loaded), TableBytes(Table("Ada", 1)));
+}
+
+// A backup tool or an editor may hold the table open without sharing it.
+TEST(WindowsScoreFileTest, ATableHeldOpenByAnotherProgramIsReportedAndKept) {
+    TempDir dir;
+    const std::string path = dir.File("hsco.dat");
+    const HiScoreTable before = Table("Old", 8);
+    std::ofstream(path, std::ios::binary) << TableBytes(before);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::ostringstream errors;
+
+    SaveHiScores(Table("New", 9), path.c_str(), errors);
+    HiScoreTable loaded = Table("Kept", 1);
+    LoadHiScores(loaded, path.c_str());
+
+    CloseHandle(held);
+    EXPECT_EQ(errors.str(), "Cannot open output file.\n");
+    EXPECT_EQ(TableBytes(loaded), TableBytes(Table("Kept", 1)))
+        << "an unreadable file changes nothing";
+    EXPECT_EQ(ReadFile(path), TableBytes(before));
+}
+
+} // namespace
+} // namespace scores
