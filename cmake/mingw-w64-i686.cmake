@@ -22,6 +22,7 @@ set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # One self-contained file: the C and C++ runtimes and winpthread linked in, only system DLLs
 # left to import.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Test programs run under Wine.
 find_program(TANGLEPATH_WINE wine)

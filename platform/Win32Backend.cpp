@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Utf8.h"
+#include "platform/Win32ErrorStream.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -328,6 +329,7 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 Win32Backend::Win32Backend(const std::string&) : impl_(std::make_unique<Impl>()) {
+    ConnectErrorStream();
     QueryPerformanceFrequency(&impl_->Frequency);
     QueryPerformanceCounter(&impl_->Start);
     // The wait's timeout, and with it the timer, in whole milliseconds rather than the

@@ -11,6 +11,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagi
 # The install and package tests: validators, the manual page reader, the package checker; a
 # headless Wayland compositor for the app ID.
 TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
+# The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
+# its 32-bit half from the i386 architecture.
+WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64)
 
 ensure_packages() {
     local missing=() pkg
@@ -28,7 +31,27 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another install may hold dpkg's lock; wait for it rather than fail.
+    apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+}
+
+# Wine's 32-bit half comes from the i386 architecture, which apt must know before the install.
+ensure_i386_architecture() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Wine needs the i386 architecture. Add it with:" >&2
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture i386
+    apt-get update -q
+}
+
+# configure_windows_build DIR BUILD_TYPE [cmake options...]: the cross-build of tanglepath.exe.
+configure_windows_build() {
+    local dir=$1
+    shift
+    configure_build "$dir" "$@" -DCMAKE_TOOLCHAIN_FILE="$TANGLEPATH_ROOT/cmake/mingw-w64-i686.cmake"
 }
 
 # configure_build DIR BUILD_TYPE [cmake options...]

@@ -8,6 +8,8 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX names the prefix}"
 export WINEDEBUG=-all
+# No session bus: libdbus would autolaunch one that outlives the ring.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # No Mono or Gecko installer dialogs, no menu entries written into the home folder.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 log="$WINEPREFIX.log"
