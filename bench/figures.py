@@ -1,11 +1,13 @@
 """Measures Tanglepath's performance figures and prints them as one table.
 
-    python3 bench/figures.py --build BUILD_DIR [--quick] [--log-dir DIR]
+    python3 bench/figures.py --build BUILD_DIR [--windows-build DIR] [--quick] [--log-dir DIR]
 
 BUILD_DIR is a build with the game and the bench/ programs in it (scripts/bench makes a release
 build). The drawing figures come from the Google Benchmark programs, each against a baseline
 measured in the same run; the process figures come from the real binary under an Xvfb of its
 own, against a program that shows one empty window of the same size on the same layer.
+
+--windows-build names a cross-build of the Windows game: its timer is measured under Wine too.
 
 --quick runs everything once and briefly, to prove the script still works: its figures mean
 nothing. Exits 0 when every figure was measured (whether or not it met its goal), 1 otherwise.
@@ -163,6 +165,54 @@ def sdl_rows(build, settings, log_dir, server):
                         f"at least 97 % of 500 ticks/s; CPU at most {most_cpu} %",
                         judged(fast and cheap)))
     return rows
+
+
+# The Windows build under Wine.
+
+WINE_PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                  "wine", "wine-prefix.sh")
+
+
+def run_wine_timer(program, env, run_ms):
+    """(ticks, elapsed ms, CPU seconds of the whole process) of one run of the timer program."""
+    process = subprocess.Popen(["wine", program, str(run_ms), "2"], env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    out = process.stdout.read().decode(errors="replace")
+    process.stdout.close()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    words = out.split()
+    if process.returncode != 0 or len(words) < 5 or words[0] != "ticks":
+        raise Failure(f"{program} under Wine: status {process.returncode}, output {out!r}")
+    return int(words[1]), int(words[3]), usage.ru_utime + usage.ru_stime
+
+
+def wine_timer_rows(windows_build, settings, server):
+    env = server.environment({
+        "WINEPREFIX": os.path.join(windows_build, "bench-wine-prefix"), "WINEDEBUG": "-all",
+        "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+        "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d"})
+    program = os.path.join(windows_build, "bench", "bench_win32_timer.exe")
+    subprocess.run([WINE_PREFIX_SCRIPT, "start"], env=env, check=True, stdin=subprocess.DEVNULL)
+    try:
+        # The baseline: the same program's start-up and exit with no time in the loop.
+        _, _, start_cpu = run_wine_timer(program, env, 0)
+        ticks, elapsed_ms, cpu = run_wine_timer(program, env, settings.timer_run_ms)
+    finally:
+        subprocess.run([WINE_PREFIX_SCRIPT, "stop"], env=env, stdin=subprocess.DEVNULL)
+    rate = ticks * 1000 / elapsed_ms
+    fidelity = rate / 500 * 100
+    loop_cpu = max(cpu - start_cpu, 0) * 1000 / elapsed_ms * 100
+    seconds = settings.timer_run_ms / 1000
+    return [
+        Row(f"timer fidelity, Win32 backend under Wine, 2 ms for {seconds:g} s",
+            f"{rate:.1f} ticks/s", "500 ticks/s nominal", f"{fidelity:.1f} %", "at least 97 %",
+            judged(fidelity >= 97)),
+        Row("loop CPU meanwhile, under Wine", f"{loop_cpu:.2f} % of a core",
+            f"{start_cpu * 1000:.0f} ms CPU (start and exit alone)", "",
+            "report it (sleeps in the wait)"),
+    ]
 
 
 # The real binary.
@@ -372,6 +422,7 @@ def print_table(rows):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
+    parser.add_argument("--windows-build")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--log-dir")
     options = parser.parse_args()
@@ -397,6 +448,8 @@ def main():
         measure(startup_row, build, server, settings, game, blank)
         measure(idle_rows, build, server, settings, game, blank)
         measure(playing_rows, build, server, settings, game, blank)
+        if options.windows_build:
+            measure(wine_timer_rows, os.path.abspath(options.windows_build), settings, server)
 
     if settings.quick:
         for row in rows:
