@@ -1,6 +1,8 @@
 #include "platform/Win32Backend.h"
 
+#include "platform/DesktopScale.h"
 #include "platform/Error.h"
+#include "platform/Scaling.h"
 #include "platform/Utf8.h"
 #include "platform/Win32ErrorStream.h"
 
@@ -38,6 +40,7 @@ struct WindowSlot {
     int Width = 0;
     int Height = 0;
     HICON Icon = nullptr;
+    int Scale = 1; // window pixels per frame pixel, each way
     // The window this one was shown modally over, disabled until this one goes away.
     HWND DisabledOwner = nullptr;
 };
@@ -155,8 +158,10 @@ struct Win32Backend::Impl {
         event.Shift.Ctrl = (wParam & MK_CONTROL) != 0;
         event.Shift.Alt = GetKeyState(VK_MENU) < 0;
         // Signed: under capture the pointer may be left of or above the window.
-        event.X = GET_X_LPARAM(lParam);
-        event.Y = GET_Y_LPARAM(lParam);
+        const WindowSlot* slot = Slot(window);
+        const int scale = slot != nullptr ? slot->Scale : 1;
+        event.X = ToLogical(GET_X_LPARAM(lParam), scale);
+        event.Y = ToLogical(GET_Y_LPARAM(lParam), scale);
         Pending.push_back(std::move(event));
     }
 
@@ -330,6 +335,9 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
 
 Win32Backend::Win32Backend(const std::string&) : impl_(std::make_unique<Impl>()) {
     ConnectErrorStream();
+    // Real pixels: the layer scales by whole factors itself (DesktopScale) rather than have
+    // Windows stretch a blurred bitmap.
+    SetProcessDPIAware();
     QueryPerformanceFrequency(&impl_->Frequency);
     QueryPerformanceCounter(&impl_->Start);
     // The wait's timeout, and with it the timer, in whole milliseconds rather than the
@@ -406,21 +414,25 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
 }
 
 WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
+    const int scale = std::clamp(options.Scale, 1, kMaxScale);
+    const int width = options.Width * scale;
+    const int height = options.Height * scale;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int left = work.left + (work.right - work.left - options.Width) / 2;
-    const int top = work.top + (work.bottom - work.top - options.Height) / 2;
+    const int left = work.left + (work.right - work.left - width) / 2;
+    const int top = work.top + (work.bottom - work.top - height) / 2;
     // Only the main window has a taskbar button; the others are tool windows until they are
     // shown over an owner.
     const DWORD exStyle = options.TaskbarEntry ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     HWND window = CreateWindowExW(exStyle, kWindowClass, Wide(options.Title).c_str(),
-                                  WS_POPUP | WS_CLIPCHILDREN, left, top, options.Width,
-                                  options.Height, nullptr, nullptr, impl_->Instance, nullptr);
+                                  WS_POPUP | WS_CLIPCHILDREN, left, top, width, height, nullptr,
+                                  nullptr, impl_->Instance, nullptr);
     if (window == nullptr) {
         throw Error("cannot create the window \"" + options.Title + "\"");
     }
     WindowSlot slot;
     slot.Window = window;
+    slot.Scale = scale;
     if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {
         slot.Icon = IconFrom(*options.Icon);
         if (slot.Icon != nullptr) {
@@ -480,32 +492,47 @@ void Win32Backend::ActivateWindow(WindowId window, WindowId modalFor) {
     SetFocus(slot->Window);
 }
 
-void Win32Backend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
+void Win32Backend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr || frame.Empty()) {
         return;
     }
     const Rect whole{0, 0, frame.Width(), frame.Height()};
-    Rect area = Intersect(changed, whole);
-    if (slot->Width != frame.Width() || slot->Height != frame.Height()) {
-        if (!impl_->MakeSurface(*slot, frame.Width(), frame.Height())) {
-            return;
-        }
-        area = whole;
-    }
-    if (area.Empty()) {
+    const int scale = slot->Scale;
+    const bool fresh =
+        slot->Width != frame.Width() * scale || slot->Height != frame.Height() * scale;
+    if (fresh && !impl_->MakeSurface(*slot, frame.Width() * scale, frame.Height() * scale)) {
         return;
     }
-    const std::size_t bytes = static_cast<std::size_t>(area.Width) * sizeof(Pixel);
-    for (int y = area.Top; y < area.Bottom(); ++y) {
-        std::memcpy(slot->Bits + static_cast<std::size_t>(y) * slot->Width + area.Left,
-                    frame.Row(y) + area.Left, bytes);
-    }
-    GdiFlush(); // the DIB's bits were written directly
+    // A new surface has none of the frame yet: all of it goes.
+    const std::span<const Rect> changed = fresh ? std::span<const Rect>(&whole, 1) : areas;
+    const std::size_t pitch = static_cast<std::size_t>(slot->Width) * sizeof(Pixel);
     HDC dc = GetDC(slot->Window);
-    BitBlt(dc, area.Left, area.Top, area.Width, area.Height, slot->Memory, area.Left, area.Top,
-           SRCCOPY);
+    for (const Rect& area : changed) {
+        const Rect clipped = Intersect(area, whole);
+        if (clipped.Empty()) {
+            continue;
+        }
+        CopyScaled(frame, clipped, scale, slot->Bits, pitch);
+        GdiFlush(); // the DIB's bits were written directly
+        const Rect target = ToWindow(clipped, scale);
+        BitBlt(dc, target.Left, target.Top, target.Width, target.Height, slot->Memory, target.Left,
+               target.Top, SRCCOPY);
+    }
     ReleaseDC(slot->Window, dc);
+}
+
+int Win32Backend::DesktopScale(int width, int height) {
+    DesktopHints hints;
+    HDC screen = GetDC(nullptr);
+    hints.DisplayDpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    RECT work{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        hints.WorkAreaWidth = work.right - work.left;
+        hints.WorkAreaHeight = work.bottom - work.top;
+    }
+    return ScaleForDesktop(hints, width, height);
 }
 
 void Win32Backend::SetTextInput(bool enabled) {

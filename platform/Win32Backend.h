@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -25,7 +26,8 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
-    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
+    void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
+    int DesktopScale(int width, int height) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
