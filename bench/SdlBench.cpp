@@ -80,6 +80,21 @@ void Present(benchmark::State& state) {
     state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
 }
 
+// What a tick presents with damage tracking: a few cells. The same 10 x 10 area of the board is
+// presented each time.
+void PresentCells(benchmark::State& state) {
+    TForm1& form = MainWindow();
+    const platform::Rect board = form.Image1->VisibleBounds();
+    const platform::Rect cells[] = {{board.Left + 100, board.Top + 100, 10, 10},
+                                    {board.Left + 110, board.Top + 100, 10, 10},
+                                    {board.Left + 300, board.Top + 250, 10, 10}};
+    for (auto _ : state) {
+        state.SetIterationTime(
+            TimeOnce([&] { gProgram->Backend.Present(form.Handle(), form.Frame(), cells); }));
+    }
+    state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
+}
+
 // What the loop does after every tick: the board is dirty, the window composes it and
 // presents.
 void RepaintDirtyBoard(benchmark::State& state) {
@@ -162,6 +177,7 @@ void GameAtInterval(benchmark::State& state) {
 
 using bench::BareCopy;
 BENCHMARK(Present)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentCells)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RepaintDirtyBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCopy)->Arg(kWindowPixels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimerFidelity)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

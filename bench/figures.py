@@ -144,6 +144,8 @@ def sdl_rows(build, settings, log_dir, server):
     rows = [
         drawing_row("window present, whole board, SDL under Xvfb", drawing, "Present",
                     with_cpu=True),
+        drawing_row("window present, three cells (a tick's damage)", drawing, "PresentCells",
+                    with_cpu=True),
         drawing_row("board invalidated but unchanged: compose, compare", drawing,
                     "RepaintDirtyBoard", with_cpu=True),
         Row(f"timer fidelity, 2 ms timer for {seconds:g} s", f"{bare['ticks_per_s']:.1f} ticks/s",

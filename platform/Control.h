@@ -34,6 +34,9 @@ public:
 
     // Marks the control for repainting; the window repaints once when its loop is idle.
     void Invalidate();
+    // Called before the window repaints, once after each Form::RequestSettle: the control
+    // invalidates whatever of it has changed since it last settled.
+    virtual void Settle() {}
 
     virtual void Paint(const PaintContext& context, const Rect& bounds) = 0;
     // Whether Paint covers every pixel of the control's bounds, hiding whatever lies beneath.

@@ -137,7 +137,15 @@ void Form::Invalidate(const Rect& area) {
     dirty_.Add(area);
 }
 
+void Form::RequestSettle(Control* control) {
+    settle_.push_back(control);
+}
+
 void Form::Repaint() {
+    for (Control* control : settle_) {
+        control->Settle();
+    }
+    settle_.clear();
     if (dirty_.Empty()) {
         return;
     }

@@ -71,7 +71,10 @@ public:
 
     void Invalidate(const Rect& area);
     void InvalidateAll() { Invalidate({0, 0, ClientWidth(), ClientHeight()}); }
-    bool Dirty() const { return !dirty_.Empty(); }
+    // Asks for `control`'s Settle before the next repaint: a control that works out what it
+    // changed only once its drawing is done.
+    void RequestSettle(Control* control);
+    bool Dirty() const { return !dirty_.Empty() || !settle_.empty(); }
     // Composes the dirty region and hands the backend the parts that differ from what the
     // window shows.
     void Repaint();
@@ -93,6 +96,7 @@ private:
     // The next present takes the whole frame: the window is shown anew, and a backend may
     // have dropped its pixels meanwhile.
     bool presentAll_ = true;
+    std::vector<Control*> settle_;
     std::vector<Rect> repaintAreas_;
     std::vector<Rect> damage_;
     bool visible_ = false;

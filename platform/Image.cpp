@@ -7,37 +7,52 @@
 
 namespace platform {
 
+namespace {
+
+// A tile with no drawings on its base, and one whose last painted content is not known.
+constexpr uint64_t kBaseOnly = 0;
+constexpr uint64_t kUnknown = ~uint64_t{0};
+
+uint64_t Mix(uint64_t value) {
+    value += 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+} // namespace
+
 void Canvas::Draw(int x, int y, const Bitmap& picture) {
     Image& image = image_;
     Bitmap& target = image.picture_;
     if (target.Empty()) {
         target = Bitmap(image.Width(), image.Height());
-        image.Invalidate();
     }
     if (target.Version() != image.pictureVersion_) {
-        // Changed behind the canvas's back, or new: nothing is known of it.
+        // New, or changed behind the canvas's back: nothing is known of it.
         image.ResetTiles();
     }
     const Rect whole{0, 0, target.Width(), target.Height()};
     const Rect area = Intersect({x, y, picture.Width(), picture.Height()}, whole);
-    if (area.Empty()) {
-        return;
-    }
-    const Image::Base base{&picture, picture.Version(), x, y};
-    const bool coversAll = area.Width == whole.Width && area.Height == whole.Height;
-    if (coversAll && base == image.base_) {
-        image.RedrawBase(picture);
-    } else {
-        target.Draw(x, y, picture);
-        if (coversAll) {
-            image.Mark(area, Image::kDirty);
-            for (uint8_t& tile : image.marks_) {
-                tile &= ~Image::kDrawnOn;
-            }
+    if (!area.Empty()) {
+        const Image::Base base{&picture, picture.Version(), x, y};
+        const bool coversAll = area.Width == whole.Width && area.Height == whole.Height;
+        if (coversAll && base == image.base_) {
+            image.RedrawBase(picture);
+        } else if (coversAll) {
+            target.Draw(x, y, picture);
             image.base_ = base;
+            std::fill(image.drawings_.begin(), image.drawings_.end(), kBaseOnly);
+            std::fill(image.painted_.begin(), image.painted_.end(), kUnknown);
         } else {
-            image.Mark(area, Image::kDirty | Image::kDrawnOn);
+            target.Draw(x, y, picture);
+            // Pictures with the same version hold the same pixels, so the version and the place
+            // stand for what the drawing did.
+            const auto u = static_cast<uint64_t>(static_cast<uint32_t>(x));
+            const auto v = static_cast<uint64_t>(static_cast<uint32_t>(y));
+            image.Record(area, Mix(picture.Version() ^ Mix((u << 32) | v)));
         }
+        image.RequestSettle();
     }
     image.pictureVersion_ = target.Version();
 }
@@ -48,59 +63,39 @@ Image::Image(Form& owner, Control* parent, Rect bounds)
 void Image::ResetTiles() {
     base_ = {};
     tileColumns_ = (picture_.Width() + kTile - 1) / kTile;
-    marks_.assign(static_cast<std::size_t>(tileColumns_) *
-                      ((picture_.Height() + kTile - 1) / kTile),
-                  kDrawnOn);
-    dirtyCount_ = 0;
+    const auto tiles =
+        static_cast<std::size_t>(tileColumns_) * ((picture_.Height() + kTile - 1) / kTile);
+    drawings_.assign(tiles, kBaseOnly);
+    painted_.assign(tiles, kBaseOnly);
     // Controls keep their bounds for life.
     window_ = WindowBounds();
     visible_ = VisibleBounds();
+    Invalidate();
 }
 
-void Image::Mark(const Rect& area, uint8_t marks) {
-    const int top = area.Top / kTile;
-    const int bottom = (area.Bottom() - 1) / kTile;
-    const int left = area.Left / kTile;
-    const int right = (area.Right() - 1) / kTile;
-    if (bottom - top <= 1 && right - left <= 1) {
-        // A sprite: at most four tiles, most often marked already. One test for all four
-        // keeps the branch predictable.
-        const uint8_t* upper = marks_.data() + static_cast<std::size_t>(top) * tileColumns_;
-        const uint8_t* lower = marks_.data() + static_cast<std::size_t>(bottom) * tileColumns_;
-        if ((upper[left] & upper[right] & lower[left] & lower[right] & marks) == marks) {
-            return;
-        }
-    }
+void Image::Record(const Rect& area, uint64_t drawing) {
     for (int row = area.Top / kTile; row <= (area.Bottom() - 1) / kTile; ++row) {
-        uint8_t* tile = marks_.data() + static_cast<std::size_t>(row) * tileColumns_;
+        uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
         for (int column = area.Left / kTile; column <= (area.Right() - 1) / kTile; ++column) {
-            if ((tile[column] & marks) == marks) {
-                continue;
-            }
-            if ((tile[column] & kDirty) == 0) {
-                ++dirtyCount_;
-                const Rect bounds{window_.Left + column * kTile, window_.Top + row * kTile, kTile,
-                                  kTile};
-                Owner().Invalidate(Intersect(bounds, visible_));
-            }
-            tile[column] |= marks;
+            // In order: drawings that overlap give another picture when drawn the other way.
+            tile[column] = Mix(tile[column] ^ drawing);
         }
     }
 }
 
 void Image::RedrawBase(const Bitmap& source) {
     // Runs of drawn-on tiles along each row of tiles, copied a run at a time.
-    const int rows = static_cast<int>(marks_.size()) / tileColumns_;
+    const int rows = static_cast<int>(drawings_.size()) / tileColumns_;
     for (int row = 0; row < rows; ++row) {
-        uint8_t* tile = marks_.data() + static_cast<std::size_t>(row) * tileColumns_;
+        uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
         for (int column = 0; column < tileColumns_;) {
-            if ((tile[column] & kDrawnOn) == 0) {
+            if (tile[column] == kBaseOnly) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < tileColumns_ && (tile[column] & kDrawnOn) != 0) {
-                tile[column++] &= ~kDrawnOn;
+            while (column < tileColumns_ && tile[column] != kBaseOnly) {
+                tile[column++] = kBaseOnly;
             }
             const Rect run =
                 Intersect({first * kTile, row * kTile, (column - first) * kTile, kTile},
@@ -109,7 +104,26 @@ void Image::RedrawBase(const Bitmap& source) {
                 std::copy_n(source.Row(y - base_.Y) + (run.Left - base_.X), run.Width,
                             picture_.Row(y) + run.Left);
             }
-            Mark(run, kDirty);
+        }
+    }
+}
+
+void Image::RequestSettle() {
+    if (!settlePending_) {
+        settlePending_ = true;
+        Owner().RequestSettle(this);
+    }
+}
+
+void Image::Settle() {
+    settlePending_ = false;
+    for (std::size_t i = 0; i < drawings_.size(); ++i) {
+        if (drawings_[i] != painted_[i]) {
+            painted_[i] = drawings_[i];
+            const int column = static_cast<int>(i) % tileColumns_;
+            const int row = static_cast<int>(i) / tileColumns_;
+            const Rect tile{window_.Left + column * kTile, window_.Top + row * kTile, kTile, kTile};
+            Owner().Invalidate(Intersect(tile, visible_));
         }
     }
 }
@@ -121,13 +135,6 @@ void Image::SetPicture(Bitmap picture) {
 }
 
 void Image::Paint(const PaintContext& context, const Rect& bounds) {
-    // The window repaints the whole of its dirty region at once: every marked tile is in it.
-    if (dirtyCount_ > 0) {
-        for (uint8_t& tile : marks_) {
-            tile &= ~kDirty;
-        }
-        dirtyCount_ = 0;
-    }
     PaintBitmap(context, bounds.Left, bounds.Top, picture_);
 }
 

@@ -45,22 +45,28 @@ public:
     void MouseUp(MouseButton button, ShiftState shift, int x, int y) override;
     void Click() override;
 
+    // Marks for repainting the tiles whose drawings differ from those last painted.
+    void Settle() override;
+
 private:
     friend class platform::Canvas;
-    // The picture is kept in square tiles, each with two marks.
+    // The picture is kept in square tiles. Each tile's content is the base picture (below)
+    // and the drawings made on the tile since, in order; a tile is repainted only when that
+    // sequence differs from the one it held when last painted. A tick erases the whole snake
+    // with the background and draws it again one cell further: only the tiles of the head,
+    // the neck and the tail change.
     static constexpr int kTile = 32;
-    static constexpr uint8_t kDrawnOn = 1; // drawn on since base_
-    static constexpr uint8_t kDirty = 2;   // marked for repainting since the window painted
     void ResetTiles();
-    // Sets `marks` on the tiles under `area`; the window repaints a tile once it is dirty.
-    void Mark(const Rect& area, uint8_t marks);
-    // Redraws base_'s picture: copies it only into the tiles drawn on since it was drawn.
+    // Copies base_'s picture into the tiles drawn on since it was last drawn.
     void RedrawBase(const Bitmap& source);
+    // Adds a drawing to the sequences of the tiles under `area`.
+    void Record(const Rect& area, uint64_t drawing);
+    void RequestSettle();
 
     Bitmap picture_;
     platform::Canvas canvas_;
-    // The last picture drawn over the whole of this one, which this one still equals outside
-    // the tiles marked `drawnOn_`: a tick's background is redrawn into those tiles alone.
+    // The last picture drawn over the whole of this one, which the tiles hold beneath their
+    // drawings.
     struct Base {
         const Bitmap* Source = nullptr;
         uint64_t Version = 0;
@@ -71,8 +77,11 @@ private:
     // The picture's version after the canvas last drew on it; any other change voids base_.
     uint64_t pictureVersion_ = 0;
     int tileColumns_ = 0;
-    std::vector<uint8_t> marks_; // per tile, row by row
-    int dirtyCount_ = 0;
+    // Per tile, row by row: a hash of its drawings since the base, and of those it held when
+    // last painted.
+    std::vector<uint64_t> drawings_;
+    std::vector<uint64_t> painted_;
+    bool settlePending_ = false;
     Rect window_;  // WindowBounds()
     Rect visible_; // VisibleBounds()
 };

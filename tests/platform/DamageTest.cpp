@@ -86,16 +86,32 @@ TEST(TakeDamage, FindsExactlyWhatDiffersAndCatchesUp) {
     EXPECT_EQ(shown.At(0, 0), Rgb(1, 1, 1));
 }
 
-// Drawing on an image only marks what changed; the window presents only what differs from
-// what it shows. Whatever the drawings, what the window shows must be what a full repaint
-// gives.
+namespace {
+
+// A board image with a transparent label over it, as the main window has.
+struct BoardWindow {
+    Form* Window;
+    Image* Board;
+    Label* Score;
+
+    explicit BoardWindow(Application& app) {
+        Window = app.CreateForm<Form>("Damage", 120, 90);
+        Board = Window->Create<Image>(nullptr, Rect{7, 5, 100, 80});
+        Score = Window->Create<Label>(nullptr, Rect{20, 30, 50, 13});
+        Score->Transparent = true;
+        Score->SetCaption("0");
+    }
+};
+
+} // namespace
+
+// Drawing on an image marks only the tiles whose drawings changed; the window presents only
+// what differs from what it shows. Whatever the drawings, the window must show what a window
+// that repaints its whole picture every time shows.
 TEST(Damage, WhatTheWindowShowsIsAFullRepaintAfterEveryFrame) {
     Headless h;
-    auto* form = h.App.CreateForm<Form>("Damage", 120, 90);
-    auto* board = form->Create<Image>(nullptr, Rect{7, 5, 100, 80});
-    auto* label = form->Create<Label>(nullptr, Rect{20, 30, 50, 13});
-    label->Transparent = true;
-    label->SetCaption("0");
+    BoardWindow tracked(h.App);
+    BoardWindow reference(h.App);
     Bitmap background(100, 80);
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 100; ++x) {
@@ -104,43 +120,45 @@ TEST(Damage, WhatTheWindowShowsIsAFullRepaintAfterEveryFrame) {
     }
     const Bitmap sprites[] = {Bitmap(10, 10, Rgb(255, 0, 0)), Bitmap(10, 10, Rgb(0, 255, 0)),
                               Bitmap(3, 17, Rgb(0, 0, 255))};
-    board->Canvas().Draw(0, 0, background);
-    form->Show();
+    tracked.Board->Canvas().Draw(0, 0, background);
+    reference.Board->SetPicture(background);
+    tracked.Window->Show();
+    reference.Window->Show();
     h.App.RunFor(10);
 
     // What the picture must hold, drawn with plain copies.
     Bitmap model = background;
+    // Sprites at places that repeat, as a snake's cells do from tick to tick.
     std::mt19937 random(7);
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < 400; ++frame) {
         h.Backend.Call(h.App.Now() + 2, [&, frame] {
             // A tick's pattern: the background, then sprites, some beyond the edges; now and
             // then the background itself changes.
             if (frame % 50 == 49) {
                 background.Set(frame % 100, 40, Rgb(0, 0, 0));
             }
-            board->Canvas().Draw(0, 0, background);
+            tracked.Board->Canvas().Draw(0, 0, background);
             model.Draw(0, 0, background);
-            const int count = static_cast<int>(random() % 12);
+            const int count = static_cast<int>(random() % 6);
             for (int i = 0; i < count; ++i) {
-                const int x = static_cast<int>(random() % 110) - 5;
-                const int y = static_cast<int>(random() % 90) - 5;
+                const int x = static_cast<int>(random() % 12) * 10 - 5;
+                const int y = static_cast<int>(random() % 10) * 10 - 5;
                 const Bitmap& sprite = sprites[random() % 3];
-                board->Canvas().Draw(x, y, sprite);
+                tracked.Board->Canvas().Draw(x, y, sprite);
                 model.Draw(x, y, sprite);
             }
+            reference.Board->SetPicture(model);
             if (frame % 37 == 0) {
-                label->SetCaption(std::to_string(frame));
+                tracked.Score->SetCaption(std::to_string(frame));
+                reference.Score->SetCaption(std::to_string(frame));
             }
         });
         h.App.RunFor(2);
-        ASSERT_EQ(board->Picture().Pixels(), model.Pixels()) << "frame " << frame;
-        ASSERT_EQ(h.Backend.Screen(form->Handle()).Pixels(), form->Frame().Pixels())
+        ASSERT_EQ(tracked.Board->Picture().Pixels(), model.Pixels()) << "frame " << frame;
+        ASSERT_EQ(h.Backend.Screen(tracked.Window->Handle()).Pixels(),
+                  h.Backend.Screen(reference.Window->Handle()).Pixels())
             << "frame " << frame;
     }
-    const Bitmap incremental = form->Frame();
-    form->InvalidateAll();
-    h.App.RunFor(10);
-    EXPECT_EQ(form->Frame().Pixels(), incremental.Pixels()) << "a full repaint changes nothing";
 }
 
 TEST(Damage, ChangesBehindTheCanvasStillReachTheWindow) {
