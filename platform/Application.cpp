@@ -10,9 +10,13 @@
 
 namespace platform {
 
-Application::Application(Backend& backend) : backend_(backend) {}
+Application::Application(Backend& backend) : backend_(backend) {
+    backend_.SetDragTest(
+        [this](WindowId window, int x, int y) { return MovesWindow(window, x, y); });
+}
 
 Application::~Application() {
+    backend_.SetDragTest(nullptr);
     // Windows go in the reverse order of their creation, while the loop's state still exists.
     while (!owned_.empty()) {
         owned_.pop_back();
@@ -102,7 +106,10 @@ void Application::RunModal(Form* form) {
     CancelCapture();
     Form* below = ActiveForm();
     modalStack_.push_back(form);
-    backend_.ActivateWindow(form->Handle(), below != nullptr ? below->Handle() : kNoWindow);
+    const WindowId owner = below != nullptr ? below->Handle() : kNoWindow;
+    backend_.SetModalFor(form->Handle(), owner);
+    backend_.ShowWindow(form->Handle(), true);
+    backend_.ActivateWindow(form->Handle(), owner);
     form->Activated();
     while (!form->closeRequested_ && !terminated_) {
         if (limit_ != kForever && Now() >= limit_) {
@@ -216,6 +223,9 @@ void Application::Dispatch(const Event& event) {
     case EventType::CloseRequest:
         DispatchClose(event);
         break;
+    case EventType::FocusIn:
+        DispatchFocusIn(event);
+        break;
     case EventType::KeyDown: {
         // Keys go to the program's own notion of the active window, whatever window the
         // backend says had the focus.
@@ -259,6 +269,29 @@ void Application::DispatchClose(const Event& event) {
     } else if (form == ActiveForm() && form->IsModal()) {
         form->Close();
     }
+}
+
+void Application::DispatchFocusIn(const Event& event) {
+    // A window manager may focus a window that lies under a modal one (a click on it): the
+    // keyboard goes back to the window that takes it, so the window system's own keys
+    // (Alt+F4) reach that one too.
+    Form* form = FindForm(event.Window);
+    Form* active = ActiveForm();
+    if (form != nullptr && active != nullptr && form != active && active->Visible()) {
+        backend_.ActivateWindow(active->Handle(), kNoWindow);
+    }
+}
+
+bool Application::MovesWindow(WindowId window, int x, int y) const {
+    // Only where a press does nothing else, never on a disabled window. SDL asks while it
+    // reads the press, possibly before the loop has taken the input queued ahead of it, so
+    // the answer leans on nothing that input changes but the window's modality.
+    Form* form = FindForm(window);
+    if (form == nullptr || form != ActiveForm()) {
+        return false;
+    }
+    const Control* control = form->ControlAt(x, y);
+    return control == nullptr || control->MovesWindow;
 }
 
 void Application::DispatchMouseDown(const Event& event) {

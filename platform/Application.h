@@ -91,6 +91,9 @@ private:
     void DispatchMouseUp(const Event& event);
     void DispatchMouseMove(const Event& event);
     void DispatchClose(const Event& event);
+    void DispatchFocusIn(const Event& event);
+    // The drag test the backend asks: the window's background, where no control takes input.
+    bool MovesWindow(WindowId window, int x, int y) const;
     Form* FindForm(WindowId window) const;
     // Ends a left-button capture early (a window opens modally over it): the control gets its
     // mouse-up, without a click.

@@ -5,6 +5,7 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -50,6 +51,18 @@ public:
     // The scale the desktop asks for (1 where it tells of none), no larger than lets a window
     // of `width` x `height` logical pixels fit the work area.
     virtual int DesktopScale(int width, int height) = 0;
+
+    // Desktop integration a window system may offer; none by default.
+    // From its next showing on, the window is the modal dialog of `owner` (kNoWindow: none):
+    // kept above it, with no taskbar entry, centred over it within the screen's work area.
+    virtual void SetModalFor(WindowId window, WindowId owner) {
+        (void)window;
+        (void)owner;
+    }
+    // Which points of a window's client area move the window when dragged. The backend asks
+    // when a press begins (logical client coordinates); asking changes nothing.
+    using DragTest = std::function<bool(WindowId window, int x, int y)>;
+    virtual void SetDragTest(DragTest test) { (void)test; }
 
     // Text input (IME, key repeat as characters) is wanted while an edit box has the focus.
     virtual void SetTextInput(bool enabled) = 0;

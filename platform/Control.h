@@ -32,6 +32,10 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // Part of the window's background: a drag that starts on it moves the window (presses
+    // there do nothing else).
+    bool MovesWindow = false;
+
     // Marks the control for repainting; the window repaints once when its loop is idle.
     void Invalidate();
     // Called before the window repaints, once after each Form::RequestSettle: the control

@@ -42,6 +42,7 @@ enum class EventType {
     MouseUp,      // Button, X, Y
     MouseMove,    // X, Y
     CloseRequest, // the window system asks the window to close
+    FocusIn,      // the window system gave the window the keyboard focus
     Quit,         // the session ends (SIGTERM, logout)
     Call,         // Action runs inside whichever message loop takes the event
 };

@@ -86,7 +86,6 @@ int Form::ShowModal() {
     visible_ = true;
     presentAll_ = true;
     InvalidateAll();
-    app_.GetBackend().ShowWindow(handle_, true);
     app_.RunModal(this);
     modal_ = false;
     return ModalResult;

@@ -28,6 +28,9 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             event.X = ToLogical(event.X, window->second.Options.Scale);
             event.Y = ToLogical(event.Y, window->second.Options.Scale);
         }
+        if (event.Type == EventType::FocusIn) {
+            focused_ = event.Window;
+        }
         return true;
     }
     if (deadlineMs == kForever) {
@@ -53,7 +56,11 @@ void HeadlessBackend::DestroyWindow(WindowId window) {
 }
 
 void HeadlessBackend::ShowWindow(WindowId window, bool visible) {
-    windows_.at(window).Visible = visible;
+    Window& w = windows_.at(window);
+    if (visible && !w.Visible) {
+        ++w.Showings;
+    }
+    w.Visible = visible;
     if (!visible && focused_ == window) {
         focused_ = kNoWindow;
     }
@@ -142,6 +149,10 @@ void HeadlessBackend::Call(int64_t at, std::function<void()> action) {
 
 void HeadlessBackend::RequestClose(int64_t at, WindowId window) {
     Post(at, Make(EventType::CloseRequest, window));
+}
+
+void HeadlessBackend::FocusIn(int64_t at, WindowId window) {
+    Post(at, Make(EventType::FocusIn, window));
 }
 
 void HeadlessBackend::Quit(int64_t at) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,8 @@ public:
     struct Window {
         WindowOptions Options;
         bool Visible = false;
+        WindowId ModalFor = kNoWindow; // at its latest showing
+        int Showings = 0;
         // What the window shows, in window pixels: the frame at the window's scale, built
         // only from the areas each present named.
         Bitmap Screen;
@@ -29,6 +32,10 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void SetModalFor(WindowId window, WindowId owner) override {
+        windows_.at(window).ModalFor = owner;
+    }
+    void SetDragTest(DragTest test) override { dragTest_ = std::move(test); }
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int, int) override { return DesktopFactor; }
     void SetTextInput(bool enabled) override { textInput_ = enabled; }
@@ -48,6 +55,9 @@ public:
     void Move(int64_t at, WindowId window, int x, int y);
     void Call(int64_t at, std::function<void()> action);
     void RequestClose(int64_t at, WindowId window);
+    // The window system gives a window the focus (a click on it, say), whatever the program
+    // thinks of it.
+    void FocusIn(int64_t at, WindowId window);
     void Quit(int64_t at);
     bool Pending() const { return !queue_.empty(); }
     // Time passing while the program is busy (a slow handler, a late start).
@@ -61,6 +71,10 @@ public:
     WindowId FocusedWindow() const { return focused_; }
     bool TextInputEnabled() const { return textInput_; }
     int VisibleWindowCount() const;
+    // What a press at this client point would do on a real window system: move the window.
+    bool IsDragPoint(WindowId window, int x, int y) const {
+        return dragTest_ && dragTest_(window, x, y);
+    }
 
     std::string Clipboard;
     // Typed text that arrived while text input was off, and so made no characters.
@@ -78,6 +92,7 @@ private:
     bool textInput_ = false;
     std::multimap<int64_t, Event> queue_;
     std::map<WindowId, Window> windows_;
+    DragTest dragTest_;
 };
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Error.h"
-#include "platform/SessionEnvironment.h"
 #include "platform/Scaling.h"
+#include "platform/SdlX11.h"
+#include "platform/SessionEnvironment.h"
 
 #include <SDL.h>
 
@@ -25,6 +26,12 @@ struct WindowSlot {
     SDL_Surface* Target = nullptr;
     bool Presented = false;
     int Scale = 1;
+    bool TaskbarEntry = false;
+    // The window changed size since the last present: its surface is a new one, possibly at
+    // the address of the old one.
+    bool Resized = false;
+    // The window this one is the modal dialog of at its next showing.
+    WindowId ModalFor = kNoWindow;
 };
 
 ShiftState ShiftFrom(Uint16 mod) {
@@ -200,6 +207,23 @@ bool IsInvisibleDriver(const char* driver) {
 
 struct SdlBackend::Impl {
     std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
+    DragTest dragTest;
+    bool x11 = false;
+    // Activated before its window manager made it viewable: focused when it is.
+    WindowId focusPending = kNoWindow;
+
+    void RetryFocus() {
+        if (WindowSlot* slot = Slot(focusPending);
+            slot == nullptr || sdlx11::FocusIfViewable(slot->Window)) {
+            focusPending = kNoWindow;
+        }
+    }
+
+    bool MovesWindow(SDL_Window* window, int x, int y) {
+        Event out;
+        const WindowId id = MouseWindow(SDL_GetWindowID(window), x, y, out);
+        return id != kNoWindow && dragTest && dragTest(id, out.X, out.Y);
+    }
 
     WindowSlot* Slot(WindowId id) {
         if (id < 1 || id > static_cast<int>(slots.size()) || slots[id - 1].Window == nullptr) {
@@ -265,6 +289,18 @@ bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
         out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
         return out.Window != kNoWindow;
     case SDL_WINDOWEVENT:
+        RetryFocus();
+        if (in.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            out.Type = EventType::FocusIn;
+            out.Window = IdOf(in.window.windowID);
+            return out.Window != kNoWindow;
+        }
+        if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (WindowSlot* slot = Slot(IdOf(in.window.windowID)); slot != nullptr) {
+                slot->Resized = true;
+            }
+            return false;
+        }
         if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
             out.Type = EventType::CloseRequest;
             out.Window = IdOf(in.window.windowID);
@@ -288,9 +324,6 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
     }
-    // A window surface without a renderer: otherwise the first surface request recreates the X
-    // window, which takes a quarter of a second and drops its modal link.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A press that gives a window the focus still counts as a press.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The layer counts double clicks itself; keep SDL's notion of one to a few pixels too.
@@ -327,6 +360,14 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
         SDL_Quit();
         throw Error(noDisplay);
     }
+    impl_->x11 = sdlx11::Running();
+    if (impl_->x11) {
+        // A window surface without a renderer: otherwise the first surface request recreates
+        // the X window, which takes a quarter of a second and drops its modal link. Other
+        // drivers (Wayland) have no surface but the renderer's.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlx11::InstallErrorHandler();
+    }
     // SDL starts with text input on; it is wanted only while an edit box has the focus.
     SDL_StopTextInput();
 }
@@ -337,6 +378,9 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
 // that is gone, and Xlib answers the BadWindow error by ending the process with status 1.
 SdlBackend::~SdlBackend() {
     for (WindowSlot& slot : impl_->slots) {
+        if (slot.Window != nullptr) {
+            SDL_SetWindowHitTest(slot.Window, nullptr, nullptr);
+        }
         if (slot.Source != nullptr) {
             SDL_FreeSurface(slot.Source);
         }
@@ -371,6 +415,38 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
     }
 }
 
+namespace {
+
+SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data) {
+    return static_cast<SdlBackend::Impl*>(data)->MovesWindow(window, area->x, area->y)
+               ? SDL_HITTEST_DRAGGABLE
+               : SDL_HITTEST_NORMAL;
+}
+
+// Over the owner's centre, inside the work area of the owner's screen.
+void CentreOver(SDL_Window* window, SDL_Window* owner) {
+    int ownerX = 0;
+    int ownerY = 0;
+    int ownerWidth = 0;
+    int ownerHeight = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(owner, &ownerX, &ownerY);
+    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+    SDL_GetWindowSize(window, &width, &height);
+    int x = ownerX + (ownerWidth - width) / 2;
+    int y = ownerY + (ownerHeight - height) / 2;
+    SDL_Rect work;
+    const int display = SDL_GetWindowDisplayIndex(owner);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &work) == 0) {
+        x = std::max(work.x, std::min(x, work.x + work.w - width));
+        y = std::max(work.y, std::min(y, work.y + work.h - height));
+    }
+    SDL_SetWindowPosition(window, x, y);
+}
+
+} // namespace
+
 WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (!options.TaskbarEntry) {
@@ -383,6 +459,12 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     if (window == nullptr) {
         throw Error("cannot create the window \"" + options.Title + "\": " + SDL_GetError());
     }
+    // Made now, not at the first present: on X11 making it may replace the X window, and a
+    // window that cannot show pixels must stop the start-up rather than run invisibly.
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        throw Error("cannot draw in the window \"" + options.Title + "\": " + SDL_GetError());
+    }
+    SDL_SetWindowHitTest(window, HitTest, impl_.get());
     if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {
         const Bitmap& icon = *options.Icon;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
@@ -396,7 +478,11 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
             SDL_FreeSurface(surface);
         }
     }
-    impl_->slots.push_back(WindowSlot{window, nullptr, nullptr, false, scale});
+    WindowSlot slot;
+    slot.Window = window;
+    slot.Scale = scale;
+    slot.TaskbarEntry = options.TaskbarEntry;
+    impl_->slots.push_back(slot);
     return static_cast<WindowId>(impl_->slots.size());
 }
 
@@ -409,33 +495,69 @@ void SdlBackend::DestroyWindow(WindowId window) {
         SDL_FreeSurface(slot->Source);
     }
     // Hidden, not destroyed: see the destructor.
+    SDL_SetWindowHitTest(slot->Window, nullptr, nullptr);
     SDL_HideWindow(slot->Window);
     *slot = WindowSlot{};
 }
 
 void SdlBackend::ShowWindow(WindowId window, bool visible) {
-    if (WindowSlot* slot = impl_->Slot(window); slot != nullptr) {
-        if (visible) {
-            SDL_ShowWindow(slot->Window);
-        } else {
-            SDL_HideWindow(slot->Window);
-        }
-    }
-}
-
-void SdlBackend::ActivateWindow(WindowId window, WindowId modalFor) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr) {
         return;
     }
-    // The window surface must exist before the modal link: making it may replace the X window.
-    SDL_GetWindowSurface(slot->Window);
-    if (WindowSlot* parent = impl_->Slot(modalFor); parent != nullptr) {
-        SDL_SetWindowModalFor(slot->Window, parent->Window);
+    if (!visible) {
+        if (impl_->focusPending == window) {
+            impl_->focusPending = kNoWindow;
+        }
+        SDL_HideWindow(slot->Window);
+        return;
+    }
+    WindowSlot* owner = impl_->Slot(slot->ModalFor);
+    if (owner != nullptr) {
+        CentreOver(slot->Window, owner->Window);
+        // X11 reads the link when the window is mapped; Wayland needs the window shown first.
+        if (impl_->x11) {
+            SDL_SetWindowModalFor(slot->Window, owner->Window);
+        }
+    }
+    sdlx11::PrepareMap(slot->Window, owner != nullptr, !slot->TaskbarEntry);
+    SDL_ShowWindow(slot->Window);
+    if (!impl_->x11) {
+        // Tiling compositors leave a window of fixed size at its size (X11 windows say so
+        // already). SDL 2.26 sends these to a Wayland compositor only for a shown window.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(slot->Window, &width, &height);
+        SDL_SetWindowMinimumSize(slot->Window, width, height);
+        SDL_SetWindowMaximumSize(slot->Window, width, height);
+        if (owner != nullptr) {
+            SDL_SetWindowModalFor(slot->Window, owner->Window);
+        }
+    }
+}
+
+void SdlBackend::ActivateWindow(WindowId window, WindowId) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
     }
     SDL_RaiseWindow(slot->Window);
-    // With no window manager the focus goes nowhere when a window above closes; take it.
-    SDL_SetWindowInputFocus(slot->Window);
+    // With no window manager the focus goes nowhere when a window above closes; take it. SDL's
+    // own call gives it to a window that is mapped but not yet viewable, which X refuses.
+    if (impl_->x11) {
+        impl_->focusPending = window;
+        impl_->RetryFocus();
+    }
+}
+
+void SdlBackend::SetModalFor(WindowId window, WindowId owner) {
+    if (WindowSlot* slot = impl_->Slot(window); slot != nullptr) {
+        slot->ModalFor = owner;
+    }
+}
+
+void SdlBackend::SetDragTest(DragTest test) {
+    impl_->dragTest = std::move(test);
 }
 
 void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
@@ -448,12 +570,20 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         return;
     }
     const int scale = slot->Scale;
+    const bool fresh = slot->Target != target || slot->Resized;
+    slot->Resized = false;
+    if (fresh && (target->w > frame.Width() * scale || target->h > frame.Height() * scale)) {
+        // A compositor that gave the window more room than it asked for: the picture at the
+        // top left, the rest plain.
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        slot->Target = nullptr;
+    }
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w >= frame.Width() * scale &&
         target->h >= frame.Height() * scale && !SDL_MUSTLOCK(target)) {
         // The frame's own format: plain row copies. SDL's copy blit uses non-temporal stores,
         // several times slower than memcpy for a frame that fits in the cache.
         const Rect whole{0, 0, frame.Width(), frame.Height()};
-        const bool all = slot->Target != target;
+        const bool all = fresh;
         slot->Target = target;
         std::vector<SDL_Rect>& rects = impl_->rects;
         rects.clear();

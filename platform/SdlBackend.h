@@ -25,6 +25,8 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void SetModalFor(WindowId window, WindowId owner) override;
+    void SetDragTest(DragTest test) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
 
@@ -33,8 +35,9 @@ public:
 
     void ShowErrorBox(const std::string& title, const std::string& message) override;
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

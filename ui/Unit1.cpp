@@ -27,8 +27,7 @@ constexpr platform::Pixel kNavy = platform::Rgb(0x00, 0x00, 0x80);
 } // namespace
 
 TForm1::TForm1(platform::Application& app)
-    : Form(app, "Tanglepath", kClientWidth, kClientHeight),
-      SnakeGame(static_cast<game::GameHost&>(*this)) {
+    : Form(app, "Tanglepath", 600, 450), SnakeGame(static_cast<game::GameHost&>(*this)) {
     // The rest of the window layout: settings, the pictures it carries, the handlers.
     Font = {11, false, 0};
     Panel1->Color = kNavy;
@@ -37,6 +36,10 @@ TForm1::TForm1(platform::Application& app)
     SendToBack(Image5);
     Image5->SetPicture(platform::Bitmap::LoadFromResourceName("FORM1_BACKGROUND"));
     Image2->SetPicture(platform::Bitmap::LoadFromResourceName("FORM1_SCORECAPTION"));
+    // The stone frame and what is printed on it move the borderless window when dragged.
+    Image5->MovesWindow = true;
+    Image2->MovesWindow = true;
+    LabelScore->MovesWindow = true;
     LabelScore->Font = {11, true, kNavy};
     LabelScore->Align = platform::Alignment::Center;
     LabelScore->Transparent = true;

@@ -10,6 +10,7 @@ TAboutBox* AboutBox = nullptr;
 TAboutBox::TAboutBox(platform::Application& app) : Form(app, "About", 450, 300) {
     Font = {11, false, 0};
     Image1->SetPicture(platform::Bitmap::LoadFromResourceName("ABOUT_CREDITS"));
+    Image1->MovesWindow = true;
     Image2->SetPicture(platform::Bitmap::LoadFromResourceName("OK1"));
     ui::BindImage(Image2, this, &TAboutBox::OkMDown, &TAboutBox::OkMUp, &TAboutBox::OkClick);
     OnKeyDown = [this](int key, ShiftState shift) { F2KeyDown(key, shift); };

@@ -21,6 +21,7 @@ void StyleLabel(platform::Label* label, std::string caption) {
     label->Transparent = true;
     label->Align = platform::Alignment::Left;
     label->SetCaption(caption);
+    label->MovesWindow = true; // printed on the background picture
 }
 
 } // namespace
@@ -40,6 +41,7 @@ platform::Label* TForm3::PointsLabel(int i) {
 TForm3::TForm3(platform::Application& app) : Form(app, "Form3", 250, 300) {
     Font = {11, false, 0};
     Image1->SetPicture(platform::Bitmap::LoadFromResourceName("FORM3_BACKGROUND"));
+    Image1->MovesWindow = true;
     ImageClose->SetPicture(platform::Bitmap::LoadFromResourceName("SCOK1"));
     ui::BindImage(ImageClose, this, &TForm3::ICMDown, &TForm3::ICMUp, &TForm3::ICClick);
     OnActivate = [this] { F3Activate(); };

@@ -17,6 +17,7 @@ constexpr const char* kDefaultName = "Kettlebug";
 TForm4::TForm4(platform::Application& app) : Form(app, "Form4", 250, 80) {
     Font = {11, false, 0};
     Image1->SetPicture(platform::Bitmap::LoadFromResourceName("FORM4_BACKGROUND"));
+    Image1->MovesWindow = true;
     Image2->SetPicture(platform::Bitmap::LoadFromResourceName("ENOK1"));
     ui::BindImage(Image2, this, &TForm4::EnOKMDown, &TForm4::EnOKMUp, &TForm4::EnOkClick);
     Edit1->Color = platform::Rgb(0, 0, 0);

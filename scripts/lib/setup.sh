@@ -4,13 +4,15 @@
 TANGLEPATH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages needed to build and play.
-PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev)
+PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev libx11-dev)
 # Packages the test rings and benchmarks need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                python3 x11-utils)
 # The install and package tests: validators, the manual page reader, the package checker; a
 # headless Wayland compositor for the app ID.
 TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
+# Window managers for the desktop ring.
+TEST_PACKAGES+=(openbox fluxbox)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64)

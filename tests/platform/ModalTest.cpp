@@ -130,3 +130,52 @@ TEST(Activation, FiresOnShowAndWhenAWindowAboveCloses) {
     EXPECT_EQ(rig.Main->Log, (std::vector<std::string>{"activate", "activate", "activate"}));
     EXPECT_EQ(rig.Dialog->Log, (std::vector<std::string>{"activate", "activate"}));
 }
+
+TEST(Modal, EachShowingNamesTheWindowItIsModalFor) {
+    ModalRig rig;
+    std::vector<WindowId> owners;
+    const auto note = [&](LoggingForm* form) {
+        owners.push_back(rig.Backend.GetWindow(form->Handle()).ModalFor);
+        form->Close();
+    };
+    // The prompt opens over the dialog once, then over the main window.
+    rig.Backend.Call(10, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Call(20, [&] { rig.Prompt->ShowModal(); });
+    rig.Backend.Call(30, [&] { note(rig.Prompt); });
+    rig.Backend.Call(40, [&] { note(rig.Dialog); });
+    rig.Backend.Call(50, [&] { rig.Prompt->ShowModal(); });
+    rig.Backend.Call(60, [&] { note(rig.Prompt); });
+    rig.App.RunUntil([&] { return owners.size() == 3; }, 1000);
+    EXPECT_EQ(owners, (std::vector<WindowId>{rig.Dialog->Handle(), rig.Main->Handle(),
+                                             rig.Main->Handle()}));
+    EXPECT_EQ(rig.Backend.GetWindow(rig.Prompt->Handle()).Showings, 2);
+    EXPECT_EQ(rig.Backend.GetWindow(rig.Main->Handle()).ModalFor, kNoWindow);
+}
+
+TEST(Modal, WindowSystemFocusOnADisabledWindowGoesBackToTheModalOne) {
+    struct Case {
+        const char* Name;
+        bool DialogOpen;
+        WindowId (*Expected)(ModalRig&);
+    };
+    for (const Case& c :
+         {Case{"under a modal window", true, [](ModalRig& r) { return r.Dialog->Handle(); }},
+          Case{"with none open", false, [](ModalRig& r) { return r.Main->Handle(); }}}) {
+        SCOPED_TRACE(c.Name);
+        ModalRig rig;
+        WindowId focused = kNoWindow;
+        if (c.DialogOpen) {
+            rig.Backend.Call(10, [&] { rig.Dialog->ShowModal(); });
+        }
+        rig.Backend.FocusIn(20, rig.Main->Handle());
+        rig.Backend.Call(30, [&] {
+            focused = rig.Backend.FocusedWindow();
+            rig.Dialog->Close();
+        });
+        rig.App.RunUntil([&] { return focused != kNoWindow; }, 1000);
+        EXPECT_EQ(focused, c.Expected(rig));
+        // Shown, and again when the dialog above closed; the window system's focus is no
+        // activation of ours.
+        EXPECT_EQ(rig.Main->Log.size(), c.DialogOpen ? 2u : 1u);
+    }
+}

@@ -1,0 +1,154 @@
+"""Window managers for the end-to-end tests: each test starts one on its own Xvfb, as a
+player's desktop would have, and reads the windows it manages.
+
+    with desktops.WindowManager(self.display, "openbox"):
+        ...
+
+Under a reparenting window manager the top-level windows are its frames; the program's own
+windows are found through the manager's client list instead.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+import harness
+
+COMMANDS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "fluxbox": ["fluxbox", "-no-slit"],
+}
+
+# Files in the manager's home. fluxbox otherwise sets a wallpaper through a helper that fails
+# on this machine and says so in a message window in the middle of the screen.
+CONFIGS = {
+    "fluxbox": {".fluxbox/overlay": "background: none\n"},
+}
+
+
+class WindowManager:
+    def __init__(self, display, name):
+        self.display = display
+        self.name = name
+        self.process = None
+        self._home = None
+        self._log = None
+
+    def __enter__(self):
+        self._home = tempfile.mkdtemp(prefix=f"tanglepath-e2e-{self.name}-")
+        for path, text in CONFIGS.get(self.name, {}).items():
+            os.makedirs(os.path.dirname(os.path.join(self._home, path)), exist_ok=True)
+            with open(os.path.join(self._home, path), "w") as f:
+                f.write(text)
+        self._log = tempfile.TemporaryFile()
+        env = self.display.environment({"HOME": self._home})
+        self.process = subprocess.Popen(COMMANDS[self.name], env=env, cwd=self._home,
+                                        stdin=subprocess.DEVNULL, stdout=self._log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while not self.running():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.__exit__(None, None, None)
+                raise RuntimeError(f"{self.name} did not start")
+            time.sleep(0.05)
+        return self
+
+    def running(self):
+        """The manager announces itself on the root window once it manages the screen."""
+        check = prop(self.display, "root", "_NET_SUPPORTING_WM_CHECK")
+        return "window id" in check
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            harness._kill_group(self.process)
+            self.process = None
+        if self._log is not None:
+            self._log.close()
+            self._log = None
+        if self._home is not None:
+            shutil.rmtree(self._home, ignore_errors=True)
+            self._home = None
+        return False
+
+
+def prop(display, window, name):
+    """xprop's text for one property of a window or of the root window ("root"); "" when the
+    window does not have it."""
+    target = ["-root"] if window == "root" else ["-id", str(window)]
+    result = display.run("xprop", *target, name, check=False)
+    out = result.stdout.decode(errors="replace").strip()
+    return "" if result.returncode != 0 or "not found" in out or "no such atom" in out else out
+
+
+def atoms(display, window, name):
+    """The atom names of an ATOM-list property ([] when it is not set)."""
+    text = prop(display, window, name)
+    return re.findall(r"_NET_WM_[A-Z_]+", text.split("=", 1)[1]) if "=" in text else []
+
+
+def clients(display):
+    """(id, title) of the windows the manager maps, oldest first."""
+    text = prop(display, "root", "_NET_CLIENT_LIST")
+    ids = [int(m, 16) for m in re.findall(r"0x[0-9a-fA-F]+", text)]
+    return [(window, display.title(window)) for window in ids]
+
+
+def find_client(display, name, timeout=harness.DEFAULT_TIMEOUT):
+    """The viewable managed window whose title matches a regular expression in full."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = [window for window, title in clients(display)
+                 if re.fullmatch(name, title) and display.is_viewable(window)]
+        if len(found) == 1:
+            return found[0]
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no single viewable client {name!r} after {timeout} s: "
+                                 f"{clients(display)}")
+        time.sleep(0.05)
+
+
+def work_area(display):
+    """(x, y, width, height) of the current desktop's work area."""
+    values = [int(v) for v in re.findall(r"\d+", prop(display, "root", "_NET_WORKAREA")
+                                         .split("=", 1)[1])]
+    return tuple(values[:4])
+
+
+def centred_over(owner, width, height, area):
+    """Where a window of this size goes when centred over `owner` and kept in `area`."""
+    x = owner.x + (owner.width - width) // 2
+    y = owner.y + (owner.height - height) // 2
+    left, top, area_width, area_height = area
+    x = max(left, min(x, left + area_width - width))
+    y = max(top, min(y, top + area_height - height))
+    return harness.Geometry(x, y, width, height)
+
+
+def pointer_grabbed(display):
+    """Whether some client holds an active grab of the pointer (a window manager moving a
+    window does): our own grab attempt on the root window fails then."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
+                                  ctypes.c_ulong]
+    xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.name.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display.name}")
+    try:
+        root = xlib.XDefaultRootWindow(connection)
+        status = xlib.XGrabPointer(connection, root, 0, 0, 1, 1, 0, 0, 0)
+        if status == 0:  # GrabSuccess
+            xlib.XUngrabPointer(connection, 0)
+        return status == 1  # AlreadyGrabbed
+    finally:
+        xlib.XCloseDisplay(connection)

@@ -1,0 +1,206 @@
+"""The real game under real window managers, each on its own Xvfb: start-up and modal windows
+survive the manager's timing, modal windows are dialogs that keep the keyboard, open centred
+over a main window the player moved, and a drag on a window's frame moves it."""
+
+import os
+import time
+import unittest
+
+import desktops
+import harness
+
+# Client points of the main window.
+FRAME = (3, 3)
+BOARD = (250, 200)
+NEW = (562, 268)
+SCORES = (562, 309)
+ABOUT = (562, 349)
+
+
+class Desktop(harness.E2ETestCase):
+    MANAGER = None
+    # Starts per run of the start-up test; fluxbox lost this race in two starts out of three.
+    STARTS = 4
+
+    def setUp(self):
+        super().setUp()
+        self.manager = self.enterContext(desktops.WindowManager(self.display, self.MANAGER))
+
+    def start_game(self):
+        program = self.start([harness.binary("TANGLEPATH_BINARY")])
+        # The first window waits for the manager to finish its own start-up (fonts, theme),
+        # which on a loaded machine took longer than the usual wait once.
+        return program, desktops.find_client(self.display, "Tanglepath",
+                                             timeout=3 * harness.DEFAULT_TIMEOUT)
+
+    def open_modal(self, main, button, title):
+        self.display.click(main, *button)
+        return desktops.find_client(self.display, title)
+
+    def wait_focus(self, window):
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while self.display.focused_window() != window:
+            if time.monotonic() > deadline:
+                self.fail(f"window {window:#x} never got the focus "
+                          f"(it is on {self.display.focused_window():#x})")
+            time.sleep(0.05)
+
+    def wait_geometry(self, window, wanted):
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while self.display.geometry(window) != wanted:
+            if time.monotonic() > deadline:
+                self.assertEqual(self.display.geometry(window), wanted)
+            time.sleep(0.05)
+
+    def move_main(self, main, x, y):
+        """Moves the main window as a program may: through the window manager."""
+        self.display.run("xdotool", "windowmove", "--sync", str(main), str(x), str(y))
+        geometry = self.display.geometry(main)
+        self.wait_geometry(main, harness.Geometry(x, y, geometry.width, geometry.height))
+
+    def quit(self, program):
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0, program.stderr())
+        self.assertNotIn("X Error", program.stderr())
+
+    def test_start_up_and_modal_openings_survive(self):
+        for run in range(self.STARTS):
+            with self.subTest(run=run):
+                program, main = self.start_game()
+                for _ in range(2):
+                    about = self.open_modal(main, ABOUT, "About")
+                    self.wait_focus(about)
+                    self.display.key("Escape")
+                    self.display.wait_gone(about)
+                self.wait_focus(main)
+                self.quit(program)
+
+    def test_modal_windows_are_dialogs_at_every_showing(self):
+        program, main = self.start_game()
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR",
+                         desktops.atoms(self.display, main, "_NET_WM_STATE"))
+        for showing in (1, 2):
+            for button, title in ((ABOUT, "About"), (SCORES, "Form3")):
+                with self.subTest(window=title, showing=showing):
+                    modal = self.open_modal(main, button, title)
+                    self.assertEqual(desktops.atoms(self.display, modal, "_NET_WM_WINDOW_TYPE"),
+                                     ["_NET_WM_WINDOW_TYPE_DIALOG"])
+                    states = desktops.atoms(self.display, modal, "_NET_WM_STATE")
+                    for state in ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR",
+                                  "_NET_WM_STATE_SKIP_PAGER"):
+                        self.assertIn(state, states)
+                    self.assertIn(f"{main:#x}",
+                                  desktops.prop(self.display, modal, "WM_TRANSIENT_FOR"))
+                    self.display.key("Escape")
+                    self.display.wait_gone(modal)
+        self.quit(program)
+
+    def test_a_click_on_the_main_window_leaves_the_keyboard_with_the_modal_one(self):
+        program, main = self.start_game()
+        about = self.open_modal(main, ABOUT, "About")
+        self.wait_focus(about)
+        self.display.click(main, *FRAME)
+        self.wait_focus(about)
+        # The window manager's own close key now closes the About window, not the game.
+        self.display.key("alt+F4")
+        self.display.wait_gone(about)
+        self.assertTrue(program.running(), "the game still runs")
+        self.wait_focus(main)
+        self.quit(program)
+
+    def test_a_modal_window_opens_centred_over_the_moved_main_window(self):
+        program, main = self.start_game()
+        area = desktops.work_area(self.display)
+        start = self.display.geometry(main)
+        # Moved 200 px, then partly off the screen, where the About window must stay inside.
+        for x, y in ((start.x + 200, start.y), (area[0] - 200, area[1] + 20)):
+            with self.subTest(main_at=(x, y)):
+                self.move_main(main, x, y)
+                about = self.open_modal(main, ABOUT, "About")
+                self.assertEqual(self.display.geometry(about),
+                                 desktops.centred_over(self.display.geometry(main), 450, 300,
+                                                       area))
+                self.display.key("Escape")
+                self.display.wait_gone(about)
+        self.quit(program)
+
+    def drag(self, window, point, dx, dy):
+        """Presses the left button at a client point, moves the pointer by (dx, dy) and
+        releases it."""
+        geometry = self.display.geometry(window)
+        x, y = geometry.x + point[0], geometry.y + point[1]
+        self.display.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1",
+                         "mousemove", str(x + dx // 2), str(y + dy // 2),
+                         "mousemove", str(x + dx), str(y + dy), "mouseup", "1")
+        self.display._last_click = time.monotonic()
+
+    def drag_to_move(self, window, point, dx, dy):
+        """A drag that the window manager turns into a move of the window. The manager takes
+        the move over some time after the press: the pointer creeps on in 2 px steps until the
+        window follows, so that the release cannot overtake it. Returns the creep, which the
+        window may or may not have followed."""
+        start = self.display.geometry(window)
+        x, y = start.x + point[0], start.y + point[1]
+        self.display.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        creep = 0
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while self.display.geometry(window) == start:
+            if time.monotonic() > deadline:
+                self.display.run("xdotool", "mouseup", "1")
+                self.fail("the window did not follow the drag")
+            creep += 2
+            self.display.run("xdotool", "mousemove", str(x + creep), str(y + creep))
+        self.display.run("xdotool", "mousemove", str(x + dx), str(y + dy), "mouseup", "1")
+        self.display._last_click = time.monotonic()
+        # The move ends when the manager has taken the release and let go of the pointer.
+        while desktops.pointer_grabbed(self.display):
+            if time.monotonic() > deadline:
+                self.fail("the window manager still holds the pointer after the drag")
+            time.sleep(0.05)
+        return creep
+
+    def test_a_drag_on_the_frame_moves_the_main_window_and_nowhere_else(self):
+        program, main = self.start_game()
+        start = self.display.geometry(main)
+        self.drag(main, BOARD, 150, 100)
+        self.drag(main, NEW, -150, -100)
+        creep = self.drag_to_move(main, FRAME, 200, 120)
+
+        # The window followed the pointer from where the manager took the move on, the same
+        # in both directions; the drags before it, which went through first, moved nothing.
+        def moved_by_the_last_drag():
+            now = self.display.geometry(main)
+            lost_x, lost_y = start.x + 200 - now.x, start.y + 120 - now.y
+            return lost_x == lost_y and 0 <= lost_x <= creep
+
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while not moved_by_the_last_drag():
+            if time.monotonic() > deadline:
+                self.fail(f"moved from {start} to {self.display.geometry(main)}, "
+                          f"creep {creep}")
+            time.sleep(0.05)
+        self.save_screenshot(self.display.screenshot(), "moved")
+        # The press on New, released off it, was no click: the game goes on.
+        self.assertTrue(program.running())
+        about = self.open_modal(main, ABOUT, "About")
+        self.assertEqual(self.display.geometry(about),
+                         desktops.centred_over(self.display.geometry(main), 450, 300,
+                                               desktops.work_area(self.display)))
+        self.display.key("Escape")
+        self.display.wait_gone(about)
+        self.quit(program)
+
+
+class Openbox(Desktop):
+    MANAGER = "openbox"
+
+
+class Fluxbox(Desktop):
+    MANAGER = "fluxbox"
+    STARTS = 15
+
+
+del Desktop
+
+if __name__ == "__main__":
+    unittest.main()
