@@ -21,8 +21,8 @@ ScaleChoice ChooseScale(int option, const char* variable, const std::function<in
             choice.Scale = *scale;
             return choice;
         }
-        choice.Warning = "TANGLEPATH_SCALE='" + std::string(variable) +
-                         "' is not a whole number from 1 to 4; ignored";
+        // The value is not echoed: it may hold anything, terminal controls included.
+        choice.Warning = "TANGLEPATH_SCALE is not a whole number from 1 to 4; ignored";
     }
     choice.Scale = desktop();
     return choice;
