@@ -1,6 +1,10 @@
 #include "scores/FileCalls.h"
 #include "scores/HiScores.h"
 
+#ifdef __EMSCRIPTEN__
+#include "scores/BrowserStorage.h"
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -223,7 +227,12 @@ void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& err
 
 void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& errors,
                   FileCalls& calls) {
-    if (!ReplaceTable(calls, table, path)) {
+    bool saved = ReplaceTable(calls, table, path);
+#ifdef __EMSCRIPTEN__
+    // In the browser the file is only saved once it has reached the page's storage.
+    saved = saved && SyncBrowserStorage();
+#endif
+    if (!saved) {
         errors << "Cannot open output file.\n" << std::flush;
     }
 }

@@ -1,4 +1,3 @@
-#include "platform/NativeBackend.h"
 #include "scores/ScoreFolder.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayScale.h"
@@ -13,6 +12,13 @@
 #include <optional>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/WebBackend.h"
+#include "scores/BrowserStorage.h"
+#else
+#include "platform/NativeBackend.h"
+#endif
+
 #ifndef TANGLEPATH_APP_ID
 #error "the build defines TANGLEPATH_APP_ID, the desktop entry's name"
 #endif
@@ -24,6 +30,13 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = ui::ReportCommandLine(commandLine, std::cout, std::cerr)) {
         return *status;
     }
+#ifdef __EMSCRIPTEN__
+    // The page has no command line, and the score file lives in the browser's storage for the
+    // page's origin. The page itself follows the device's pixel ratio.
+    scores::OpenBrowserStorage();
+    platform::WebBackend backend;
+    return ui::RunProgram(backend);
+#else
     if (commandLine.Options.UserScores) {
         std::optional<std::string> path =
             scores::UserScoreFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -50,4 +63,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tanglepath: %s\n", scale.Warning.c_str());
     }
     return ui::RunProgram(*backend, ui::CreateForms, scale.Scale);
+#endif
 }

@@ -1,0 +1,207 @@
+#include "platform/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// The page side lives in web/WebPage.js, compiled in ahead of the program.
+
+EM_JS(void, PageStart, (), { TanglepathPage.start(); });
+EM_JS(void, PageEnd, (), { TanglepathPage.end(); });
+
+EM_ASYNC_JS(void, PageWait, (double deadline), { await TanglepathPage.wait(deadline); });
+
+// Fills fields with type, window, key, shift bits, button, x, y and returns the event's text
+// (malloc'd UTF-8, or null); type -1 when the queue is empty.
+EM_JS(char*, PageTakeEvent, (int32_t * fields), {
+    const event = TanglepathPage.take();
+    const base = fields >> 2;
+    if (!event) {
+        HEAP32[base] = -1;
+        return 0;
+    }
+    HEAP32[base] = event.type;
+    HEAP32[base + 1] = event.window || 0;
+    HEAP32[base + 2] = event.key || 0;
+    HEAP32[base + 3] = event.shift || 0;
+    HEAP32[base + 4] = event.button || 0;
+    HEAP32[base + 5] = event.x || 0;
+    HEAP32[base + 6] = event.y || 0;
+    if (!event.text) {
+        return 0;
+    }
+    const size = lengthBytesUTF8(event.text) + 1;
+    const text = _malloc(size);
+    stringToUTF8(event.text, text, size);
+    return text;
+});
+
+EM_JS(int, PageCreateWindow,
+      (const char* title, int width, int height, int isMain, const uint8_t* icon, int iconWidth,
+       int iconHeight),
+      {
+          const picture =
+              icon ? TanglepathPage.iconCanvas(
+                         new Uint8ClampedArray(HEAPU8.buffer, icon, iconWidth * iconHeight * 4),
+                         iconWidth, iconHeight)
+                   : null;
+          return TanglepathPage.createWindow(UTF8ToString(title), width, height, isMain != = 0,
+                                             picture);
+      });
+EM_JS(void, PageDestroyWindow, (int id), { TanglepathPage.destroyWindow(id); });
+EM_JS(void, PageShowWindow, (int id, int visible),
+      { TanglepathPage.showWindow(id, visible != = 0); });
+EM_JS(void, PageActivateWindow, (int id, int owner), { TanglepathPage.activateWindow(id, owner); });
+EM_JS(void, PagePresent, (int id, const uint8_t* rgba, int x, int y, int width, int height), {
+    TanglepathPage.present(id, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y,
+                           width, height);
+});
+EM_JS(void, PageSetTextInput, (int enabled), { TanglepathPage.setTextInput(enabled != = 0); });
+EM_JS(char*, PageClipboardText, (), {
+    const text = TanglepathPage.clipboardText();
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, PageShowError, (const char* title, const char* message),
+      { TanglepathPage.showError(UTF8ToString(title), UTF8ToString(message)); });
+
+MouseButton ButtonFrom(int button) {
+    // DOM buttons: 0 left, 1 middle, 2 right.
+    switch (button) {
+    case 1:
+        return MouseButton::Middle;
+    case 2:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Left;
+    }
+}
+
+// 0x00RRGGBB pixels to the canvas's RGBA bytes.
+void ToRgba(const Bitmap& frame, const Rect& area, std::vector<uint8_t>& out) {
+    out.resize(static_cast<std::size_t>(area.Width) * area.Height * 4);
+    uint8_t* dst = out.data();
+    for (int y = area.Top; y < area.Bottom(); ++y) {
+        const Pixel* row = frame.Row(y);
+        for (int x = area.Left; x < area.Right(); ++x) {
+            const Pixel p = row[x];
+            *dst++ = static_cast<uint8_t>(p >> 16);
+            *dst++ = static_cast<uint8_t>(p >> 8);
+            *dst++ = static_cast<uint8_t>(p);
+            *dst++ = 0xFF;
+        }
+    }
+}
+
+} // namespace
+
+WebBackend::WebBackend() {
+    PageStart();
+}
+
+WebBackend::~WebBackend() {
+    PageEnd();
+}
+
+int64_t WebBackend::NowMs() {
+    return static_cast<int64_t>(std::floor(emscripten_get_now()));
+}
+
+bool WebBackend::TakeEvent(Event& event) {
+    enum { kType, kWindow, kKey, kShift, kButton, kX, kY, kFieldCount };
+    for (;;) {
+        int32_t fields[kFieldCount] = {};
+        char* text = PageTakeEvent(fields);
+        if (fields[kType] < 0) {
+            return false;
+        }
+        event = Event{};
+        event.Type = static_cast<EventType>(fields[kType]);
+        event.Window = fields[kWindow];
+        event.Key = fields[kKey];
+        event.Shift = {(fields[kShift] & 1) != 0, (fields[kShift] & 2) != 0,
+                       (fields[kShift] & 4) != 0};
+        event.Button = ButtonFrom(fields[kButton]);
+        event.X = fields[kX];
+        event.Y = fields[kY];
+        if (text != nullptr) {
+            event.Text = text;
+            std::free(text);
+        }
+        // Buttons past the third (back, forward) are not the layer's.
+        const bool mouse = event.Type == EventType::MouseDown || event.Type == EventType::MouseUp;
+        if (!mouse || fields[kButton] <= 2) {
+            return true;
+        }
+    }
+}
+
+bool WebBackend::WaitEvent(Event& event, int64_t deadlineMs) {
+    for (;;) {
+        if (TakeEvent(event)) {
+            return true;
+        }
+        if (deadlineMs != kForever && NowMs() >= deadlineMs) {
+            return false;
+        }
+        PageWait(deadlineMs == kForever ? -1.0 : static_cast<double>(deadlineMs));
+    }
+}
+
+WindowId WebBackend::CreateWindow(const WindowOptions& options) {
+    std::vector<uint8_t> icon;
+    const bool withIcon = options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty();
+    if (withIcon) {
+        ToRgba(*options.Icon, {0, 0, options.Icon->Width(), options.Icon->Height()}, icon);
+    }
+    return PageCreateWindow(options.Title.c_str(), options.Width, options.Height,
+                            options.TaskbarEntry ? 1 : 0, withIcon ? icon.data() : nullptr,
+                            withIcon ? options.Icon->Width() : 0,
+                            withIcon ? options.Icon->Height() : 0);
+}
+
+void WebBackend::DestroyWindow(WindowId window) {
+    PageDestroyWindow(window);
+}
+
+void WebBackend::ShowWindow(WindowId window, bool visible) {
+    PageShowWindow(window, visible ? 1 : 0);
+}
+
+void WebBackend::ActivateWindow(WindowId window, WindowId modalFor) {
+    PageActivateWindow(window, modalFor);
+}
+
+void WebBackend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
+    const Rect area = Intersect(changed, {0, 0, frame.Width(), frame.Height()});
+    if (area.Empty()) {
+        return;
+    }
+    ToRgba(frame, area, staging_);
+    PagePresent(window, staging_.data(), area.Left, area.Top, area.Width, area.Height);
+}
+
+void WebBackend::SetTextInput(bool enabled) {
+    PageSetTextInput(enabled ? 1 : 0);
+}
+
+std::string WebBackend::ClipboardText() {
+    char* text = PageClipboardText();
+    std::string result = text;
+    std::free(text);
+    return result;
+}
+
+void WebBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+    PageShowError(title.c_str(), message.c_str());
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Windows as canvases of a web page, input from the page's events and the browser's clock,
+// for the WebAssembly build. The loop's waits suspend the program (Asyncify) and give the
+// browser its turn, so nested modal loops run as they do on the desktop.
+class WebBackend final : public Backend {
+public:
+    WebBackend();
+    // The program has ended: the page drops the windows and says so.
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    int64_t NowMs() override;
+    bool WaitEvent(Event& event, int64_t deadlineMs) override;
+
+    WindowId CreateWindow(const WindowOptions& options) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
+
+    void SetTextInput(bool enabled) override;
+    std::string ClipboardText() override;
+
+    void ShowErrorBox(const std::string& title, const std::string& message) override;
+
+private:
+    bool TakeEvent(Event& event);
+
+    // The changed area as the canvas wants it, RGBA bytes row after row.
+    std::vector<uint8_t> staging_;
+};
+
+} // namespace platform

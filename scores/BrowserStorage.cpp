@@ -1,0 +1,39 @@
+#include "scores/BrowserStorage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <unistd.h>
+
+namespace scores {
+
+namespace {
+
+constexpr const char* kStorageDirectory = "/tanglepath";
+
+EM_ASYNC_JS(int, MountAndLoad, (const char* directory), {
+    const path = UTF8ToString(directory);
+    try {
+        FS.mkdir(path);
+        FS.mount(IDBFS, {}, path);
+    } catch (error) {
+        return 0;
+    }
+    return await new Promise((resolve) = > FS.syncfs(true, (error) = > resolve(error ? 0 : 1)));
+});
+
+EM_ASYNC_JS(int, Store, (), {
+    return await new Promise((resolve) = > FS.syncfs(false, (error) = > resolve(error ? 0 : 1)));
+});
+
+} // namespace
+
+void OpenBrowserStorage() {
+    MountAndLoad(kStorageDirectory);
+    ::chdir(kStorageDirectory);
+}
+
+bool SyncBrowserStorage() {
+    return Store() != 0;
+}
+
+} // namespace scores
