@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-// The page side lives in web/WebPage.js, compiled in ahead of the program.
+// The page side lives in web/WebPage.js, compiled in ahead of the program. The JavaScript
+// below goes through the C++ preprocessor and the formatter: no => or ===, which they split.
 
 EM_JS(void, PageStart, (), { TanglepathPage.start(); });
 EM_JS(void, PageEnd, (), { TanglepathPage.end(); });
@@ -51,18 +52,18 @@ EM_JS(int, PageCreateWindow,
                          new Uint8ClampedArray(HEAPU8.buffer, icon, iconWidth * iconHeight * 4),
                          iconWidth, iconHeight)
                    : null;
-          return TanglepathPage.createWindow(UTF8ToString(title), width, height, isMain != = 0,
+          return TanglepathPage.createWindow(UTF8ToString(title), width, height, isMain != 0,
                                              picture);
       });
 EM_JS(void, PageDestroyWindow, (int id), { TanglepathPage.destroyWindow(id); });
 EM_JS(void, PageShowWindow, (int id, int visible),
-      { TanglepathPage.showWindow(id, visible != = 0); });
+      { TanglepathPage.showWindow(id, visible != 0); });
 EM_JS(void, PageActivateWindow, (int id, int owner), { TanglepathPage.activateWindow(id, owner); });
 EM_JS(void, PagePresent, (int id, const uint8_t* rgba, int x, int y, int width, int height), {
     TanglepathPage.present(id, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y,
                            width, height);
 });
-EM_JS(void, PageSetTextInput, (int enabled), { TanglepathPage.setTextInput(enabled != = 0); });
+EM_JS(void, PageSetTextInput, (int enabled), { TanglepathPage.setTextInput(enabled != 0); });
 EM_JS(char*, PageClipboardText, (), {
     const text = TanglepathPage.clipboardText();
     const size = lengthBytesUTF8(text) + 1;

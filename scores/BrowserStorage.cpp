@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kStorageDirectory = "/tanglepath";
 
+// The JavaScript below goes through the C++ preprocessor and the formatter: no => or ===.
+
 EM_ASYNC_JS(int, MountAndLoad, (const char* directory), {
     const path = UTF8ToString(directory);
     try {
@@ -18,11 +20,17 @@ EM_ASYNC_JS(int, MountAndLoad, (const char* directory), {
     } catch (error) {
         return 0;
     }
-    return await new Promise((resolve) = > FS.syncfs(true, (error) = > resolve(error ? 0 : 1)));
+    return await new Promise(function(resolve) {
+        FS.syncfs(
+            true, function(error) { resolve(error ? 0 : 1); });
+    });
 });
 
 EM_ASYNC_JS(int, Store, (), {
-    return await new Promise((resolve) = > FS.syncfs(false, (error) = > resolve(error ? 0 : 1)));
+    return await new Promise(function(resolve) {
+        FS.syncfs(
+            false, function(error) { resolve(error ? 0 : 1); });
+    });
 });
 
 } // namespace
