@@ -214,6 +214,76 @@ def wine_timer_rows(windows_build, settings, server):
         Row("loop CPU meanwhile, under Wine", f"{loop_cpu:.2f} % of a core",
             f"{start_cpu * 1000:.0f} ms CPU (start and exit alone)", "",
             "report it (sleeps in the wait)"),
+# The web build in headless Chromium.
+
+# The timer's rule (Timer::Fire) in bare JavaScript, waiting by messages to itself: the best
+# rate this browser gives on this machine now, the baseline of the web backend's rate.
+BARE_TIMER_LOOP = """new Promise((resolve) => {
+    const channel = new MessageChannel();
+    const start = performance.now();
+    let deadline = Math.floor(start) + 2, ticks = 0;
+    channel.port1.onmessage = () => {
+        const now = Math.floor(performance.now());
+        if (now >= deadline) {
+            ++ticks;
+            deadline += 2;
+            if (deadline <= now) deadline = now + 2;
+            if (performance.now() - start >= %d) {
+                resolve(ticks * 1000 / (performance.now() - start));
+                return;
+            }
+        }
+        channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+})"""
+
+
+def web_rows(web_build, settings):
+    """The timer's rate on the web backend against a bare loop in the same browser, and the
+    CPU time of the page's renderer process meanwhile and while the loop has nothing to do,
+    against the same page once the program has ended."""
+    folder = os.path.join(web_build or "", "bench", "web")
+    if not os.path.isfile(os.path.join(folder, "timer.html")):
+        raise Failure(f"no web build at {web_build!r} (--web-build)")
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                    "web"))
+    import browser
+    run_ms = settings.timer_run_ms
+    seconds = run_ms / 1000
+    timeout = 30 + 3 * seconds
+    with browser.Server(folder) as server, browser.Browser() as chromium:
+        page = browser.Page.attach(chromium)
+
+        def busy_seconds():
+            processes = chromium.send("SystemInfo.getProcessInfo")["processInfo"]
+            return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")
+
+        page.call("Page.navigate", {"url": f"{server.url}timer.html?ms={run_ms}"})
+        page.wait_console("timer start", timeout)
+        start = busy_seconds()
+        ended = page.wait_console("timer end", timeout)
+        middle = busy_seconds()
+        page.wait_console("idle end", timeout)
+        idle = busy_seconds() - middle
+        before = busy_seconds()
+        time.sleep(seconds)
+        ended_page = busy_seconds() - before
+        bare = page.evaluate(BARE_TIMER_LOOP % run_ms, await_promise=True)
+    ticks, elapsed = (int(word) for word in ended.split() if word.isdigit())
+    rate = ticks * 1000 / elapsed
+    return [
+        Row(f"web: timer fidelity, 2 ms timer for {seconds:g} s in headless Chromium",
+            f"{rate:.1f} ticks/s ({rate / 5:.1f} % of 500)",
+            f"{bare:.1f} ticks/s (bare JavaScript loop)", f"{rate / bare:.3f} x",
+            "at least 97 % of 500", judged(rate >= 0.97 * 500)),
+        Row("web: renderer CPU meanwhile",
+            f"{100 * (middle - start) / (elapsed / 1000):.1f} % of a core", "", "",
+            "report it (messages to itself near a deadline)"),
+        Row(f"web: renderer CPU, loop idle for {seconds:g} s",
+            f"{100 * idle / seconds:.3f} % of a core",
+            f"{100 * ended_page / seconds:.3f} % (the page once the program ended)", "",
+            "at most the ended page + 0.1 %", judged(idle - ended_page < 0.001 * seconds)),
     ]
 
 
@@ -427,6 +497,7 @@ def main():
     parser.add_argument("--windows-build")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--log-dir")
+    parser.add_argument("--web-build", help="the emcmake build, for the browser figures")
     options = parser.parse_args()
     settings = Settings(options.quick)
     build = os.path.abspath(options.build)
@@ -452,6 +523,7 @@ def main():
         measure(playing_rows, build, server, settings, game, blank)
         if options.windows_build:
             measure(wine_timer_rows, os.path.abspath(options.windows_build), settings, server)
+    measure(web_rows, options.web_build, settings)
 
     if settings.quick:
         for row in rows:

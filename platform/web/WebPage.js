@@ -22,23 +22,44 @@ var TanglepathPage = (() => {
     let scale = 1;
     let textBox = null;
 
-    // Waking through a message, not a timer callback, keeps browsers from clamping the next
-    // short setTimeout to 4 ms: the wait after a wake-up is never a nested timer.
+    // Timers fire a millisecond early or late, often more, and browsers clamp a nested
+    // setTimeout to 4 ms: a timer only takes a long wait to two milliseconds before the
+    // deadline, and messages to ourselves, neither clamped nor coarse, cover the rest. Waking
+    // through a message also keeps the next wait's timer from counting as nested. Without a
+    // deadline nothing runs until an event comes.
+    const kTimerMarginMs = 2;
     const channel = new MessageChannel();
-    let wakePosted = false;
+    let deadline = -1;
+    let messagePosted = false;
     channel.port1.onmessage = () => {
-        wakePosted = false;
-        const resume = waiter;
-        waiter = null;
-        if (resume) {
+        messagePosted = false;
+        if (waiter && (queue.length || (deadline >= 0 && performance.now() >= deadline))) {
+            const resume = waiter;
+            waiter = null;
+            deadline = -1;
             resume();
+        } else if (waiter && deadline >= 0) {
+            approach();
         }
     };
-    function wake() {
-        if (waiter && !wakePosted) {
-            wakePosted = true;
-            clearTimeout(waitTimer);
+    function postMessageToSelf() {
+        if (!messagePosted) {
+            messagePosted = true;
             channel.port2.postMessage(0);
+        }
+    }
+    function approach() {
+        const left = deadline - performance.now();
+        if (left >= kTimerMarginMs + 2) {
+            waitTimer = setTimeout(approach, Math.floor(left) - kTimerMarginMs);
+        } else {
+            postMessageToSelf();
+        }
+    }
+    function wake() {
+        if (waiter) {
+            clearTimeout(waitTimer);
+            postMessageToSelf();
         }
     }
 
@@ -278,16 +299,17 @@ var TanglepathPage = (() => {
         start,
         wake,
 
-        // Resolves when an event is queued or the clock (performance.now) reaches deadline;
-        // deadline < 0 waits for an event only.
-        wait(deadline) {
+        // Resolves when an event is queued or the clock (performance.now) reaches until;
+        // until < 0 waits for an event only.
+        wait(until) {
             if (queue.length) {
                 return Promise.resolve();
             }
             return new Promise((resolve) => {
                 waiter = resolve;
+                deadline = until;
                 if (deadline >= 0) {
-                    waitTimer = setTimeout(wake, Math.max(0, deadline - performance.now()));
+                    approach();
                 }
             });
         },

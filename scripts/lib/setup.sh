@@ -16,6 +16,9 @@ TEST_PACKAGES+=(openbox fluxbox)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64)
+# Packages of the WebAssembly build, and of the browser its tests drive.
+WEB_PACKAGES=(cmake make emscripten node-acorn binaryen python3)
+BROWSER_PACKAGES=(chromium)
 
 ensure_packages() {
     local missing=() pkg
@@ -61,5 +64,14 @@ configure_build() {
     local dir=$1 type=$2
     shift 2
     cmake -S "$TANGLEPATH_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+# configure_web_build DIR BUILD_TYPE: the WebAssembly build; the page lands in DIR/web.
+configure_web_build() {
+    local dir=$1 type=$2
+    # Debian's node does not search Debian's module folder, where emcc's acorn lives.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S "$TANGLEPATH_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

@@ -1,0 +1,486 @@
+"""Serves the web build on 127.0.0.1 and drives it in headless Chromium over the DevTools
+protocol. Python standard library only: the protocol runs over a pipe (--remote-debugging-pipe),
+messages as JSON separated by NUL bytes.
+
+    with Page(web_dir) as page:
+        page.wait_for("document.querySelector('canvas[title=Tanglepath]') !== null")
+        page.key("ArrowDown")
+        image = page.screenshot()
+
+Every browser is started in a session of its own, with a fresh profile, and the whole session
+is killed when the page is closed, whether the test passed or not.
+"""
+
+import base64
+import fcntl
+import functools
+import http.server
+import json
+import os
+import queue
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+
+# How long a test waits for something the page should do at once; generous, because the tests
+# share the machine with builds and other browsers.
+DEFAULT_TIMEOUT = 20.0
+
+VIEWPORT = (1024, 768)
+
+
+def web_dir():
+    path = os.environ.get("TANGLEPATH_WEB_DIR")
+    if not path or not os.path.isfile(os.path.join(path, "index.html")):
+        raise RuntimeError("TANGLEPATH_WEB_DIR must name the web build's page folder "
+                           f"(got {path!r}); scripts/test builds it")
+    return path
+
+
+class Server:
+    """A static file server for one folder, on a free port of 127.0.0.1. `hidden` names files
+    it answers 404 for, to imitate a broken deployment."""
+
+    def __init__(self, root, hidden=()):
+        hidden = set(hidden)
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                              ".wasm": "application/wasm", ".js": "text/javascript"}
+
+            def do_GET(self):
+                if self.path.split("?")[0].lstrip("/") in hidden:
+                    self.send_error(404)
+                    return
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(Handler, directory=root))
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class ProtocolError(RuntimeError):
+    pass
+
+
+class Browser:
+    """Headless Chromium and one DevTools connection to it."""
+
+    def __init__(self, scale=1):
+        self.profile = tempfile.mkdtemp(prefix="tanglepath-web-profile-")
+        to_browser_read, self._to_browser = os.pipe()
+        self._from_browser, from_browser_write = os.pipe()
+        args = ["chromium", "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--disable-extensions", "--disable-default-apps", "--mute-audio",
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--disable-backgrounding-occluded-windows", "--password-store=basic",
+                f"--user-data-dir={self.profile}", "--remote-debugging-pipe",
+                f"--window-size={VIEWPORT[0]},{VIEWPORT[1]}",
+                f"--force-device-scale-factor={scale}", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
+
+        def plumb():
+            # The protocol pipe is fd 3 (commands in) and fd 4 (answers out) of the browser.
+            # Moved out of the way first, as either end may itself be 3 or 4; the copies are
+            # the only inheritable descriptors, Python's own are not.
+            commands = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 10)
+            answers = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 10)
+            os.dup2(commands, 3)
+            os.dup2(answers, 4)
+
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            close_fds=False, preexec_fn=plumb,
+            start_new_session=True)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self._next_id = 0
+        self._lock = threading.Lock()
+        self._answers = {}
+        self._answered = threading.Condition(self._lock)
+        self.events = queue.Queue()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._from_browser, 1 << 16)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                with self._lock:
+                    self._answers[None] = True  # the browser is gone
+                    self._answered.notify_all()
+                return
+            pending += chunk
+            while b"\0" in pending:
+                message, pending = pending.split(b"\0", 1)
+                data = json.loads(message)
+                if "id" in data:
+                    with self._lock:
+                        self._answers[data["id"]] = data
+                        self._answered.notify_all()
+                else:
+                    self.events.put(data)
+
+    def send(self, method, params=None, session=None, timeout=DEFAULT_TIMEOUT):
+        with self._lock:
+            self._next_id += 1
+            ident = self._next_id
+        message = {"id": ident, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while ident not in self._answers:
+                if None in self._answers:
+                    raise ProtocolError(f"the browser ended during {method}: {self.output()}")
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise ProtocolError(f"no answer to {method} within {timeout} s")
+                self._answered.wait(left)
+            answer = self._answers.pop(ident)
+        if "error" in answer:
+            raise ProtocolError(f"{method}: {answer['error']}")
+        return answer.get("result", {})
+
+    def output(self):
+        self.log.seek(0)  # only while the browser runs: close() closes the log
+        return self.log.read().decode(errors="replace")[-4000:]
+
+    def close(self):
+        try:
+            self.send("Browser.close", timeout=5)
+        except (ProtocolError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+        # Renderers and helpers share the browser's session: end every one of them.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        for fd in (self._to_browser, self._from_browser):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+        self._reader.join(timeout=5)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Image:
+    """A screenshot: rows of (r, g, b) bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @classmethod
+    def from_png(cls, data):
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            raise ValueError("not a PNG")
+        pos, idat, header = 8, b"", None
+        while pos < len(data):
+            length, kind = struct.unpack_from(">I4s", data, pos)
+            body = data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b"IHDR":
+                header = struct.unpack(">IIBBBBB", body)
+            elif kind == b"IDAT":
+                idat += body
+        width, height, depth, colour, _, _, interlace = header
+        channels = {2: 3, 6: 4}.get(colour)
+        if depth != 8 or channels is None or interlace:
+            raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}")
+        raw = zlib.decompress(idat)
+        stride = width * channels
+        out = bytearray()
+        previous = bytearray(stride)
+        for y in range(height):
+            kind = raw[y * (stride + 1)]
+            row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                a = row[i - channels] if i >= channels else 0
+                b = previous[i]
+                c = previous[i - channels] if i >= channels else 0
+                if kind == 1:
+                    row[i] = (row[i] + a) & 0xFF
+                elif kind == 2:
+                    row[i] = (row[i] + b) & 0xFF
+                elif kind == 3:
+                    row[i] = (row[i] + (a + b) // 2) & 0xFF
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+            previous = row
+            if channels == 4:
+                out += bytes(v for i, v in enumerate(row) if i % 4 != 3)
+            else:
+                out += row
+        return cls(width, height, bytes(out))
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = [self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left +
+                                                              width) * 3] for y in range(height)]
+        return Image(width, height, b"".join(rows))
+
+    def count(self, colour, left=0, top=0, width=None, height=None):
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        wanted = bytes(colour)
+        region = self.crop(left, top, width, height).rgb
+        return sum(1 for i in range(0, len(region), 3) if region[i:i + 3] == wanted)
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                      chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+class Page:
+    """The game's page in a browser of its own, served from `root`."""
+
+    # DOM key names and codes for the keys the tests press, with their legacy key codes.
+    KEYS = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Escape": 27,
+            "Enter": 13, "Backspace": 8}
+
+    def __init__(self, root, scale=1, hidden=(), before_load=None):
+        self.root, self.scale, self.hidden, self.before_load = root, scale, hidden, before_load
+        self.server = self.browser = self.session = None
+        self.console = []
+        self.exceptions = []
+
+    @classmethod
+    def attach(cls, chromium):
+        """A new tab of a browser someone else started and stops."""
+        page = cls(None)
+        page.browser = chromium
+        page._open_tab()
+        return page
+
+    def _open_tab(self):
+        target = self.browser.send("Target.createTarget", {"url": "about:blank"})
+        self.session = self.browser.send(
+            "Target.attachToTarget", {"targetId": target["targetId"], "flatten": True}
+        )["sessionId"]
+        for domain in ("Page", "Runtime"):
+            self.call(f"{domain}.enable")
+
+    def __enter__(self):
+        self.server = Server(self.root, self.hidden)
+        try:
+            self.browser = Browser(self.scale)
+            self._open_tab()
+            if self.before_load:
+                self.call("Page.addScriptToEvaluateOnNewDocument", {"source": self.before_load})
+            self.load()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.browser:
+            self.browser.close()
+        self.server.close()
+
+    def call(self, method, params=None, timeout=DEFAULT_TIMEOUT):
+        return self.browser.send(method, params, self.session, timeout)
+
+    def load(self):
+        self.call("Page.navigate", {"url": self.server.url})
+        self.wait_for("document.readyState === 'complete'")
+
+    def reload(self):
+        # The old document answers until the new one replaces it: mark it.
+        self.evaluate("window.tanglepathOldDocument = true")
+        self.call("Page.reload", {"ignoreCache": True})
+        self.wait_for("document.readyState === 'complete' && !window.tanglepathOldDocument")
+
+    def drain_events(self):
+        while True:
+            try:
+                event = self.browser.events.get_nowait()
+            except queue.Empty:
+                return
+            if event.get("method") == "Runtime.consoleAPICalled":
+                params = event["params"]
+                text = " ".join(str(a.get("value", a.get("description", "")))
+                                for a in params["args"])
+                self.console.append((params["type"], text))
+            elif event.get("method") == "Runtime.exceptionThrown":
+                self.exceptions.append(event["params"]["exceptionDetails"])
+
+    def wait_console(self, prefix, timeout=DEFAULT_TIMEOUT):
+        """Waits for a console line that starts with `prefix` and returns it."""
+        deadline = time.monotonic() + timeout
+        seen = 0
+        while True:
+            self.drain_events()
+            for _, text in self.console[seen:]:
+                if text.startswith(prefix):
+                    return text
+            seen = len(self.console)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no console line {prefix!r} within {timeout} s; "
+                                     f"console: {self.console[-10:]}")
+            time.sleep(0.01)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": await_promise})
+        if "exceptionDetails" in result:
+            raise ProtocolError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=DEFAULT_TIMEOUT, what=None):
+        """Polls a JavaScript condition until it gives a true value, and returns that value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError:
+                value = None  # a navigation in progress
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                self.drain_events()
+                raise AssertionError(f"timed out waiting for {what or expression}; console: "
+                                     f"{self.console[-10:]}")
+            time.sleep(0.05)
+
+    def window(self, title):
+        """The canvas of one of the game's windows: its place, size and backing store, or None
+        when it is not shown."""
+        return self.evaluate(f"""(() => {{
+            const c = document.querySelector('canvas[title="{title}"]');
+            if (!c || c.hidden) return null;
+            const r = c.getBoundingClientRect();
+            return {{left: r.left, top: r.top, width: r.width, height: r.height,
+                    backingWidth: c.width, backingHeight: c.height,
+                    zIndex: Number(getComputedStyle(c).zIndex) || 0}};
+        }})()""")
+
+    def wait_window(self, title, timeout=DEFAULT_TIMEOUT):
+        self.wait_for(f"""(() => {{ const c = document.querySelector('canvas[title="{title}"]');
+                           return c && !c.hidden; }})()""", timeout, f"the window {title}")
+        return self.window(title)
+
+    def wait_gone(self, title, timeout=DEFAULT_TIMEOUT):
+        self.wait_for(f"""(() => {{ const c = document.querySelector('canvas[title="{title}"]');
+                           return !c || c.hidden; }})()""", timeout, f"{title} to close")
+
+    def viewport(self):
+        return self.evaluate("[window.innerWidth, window.innerHeight]")
+
+    def key(self, name, modifiers=0):
+        code = self.KEYS.get(name, ord(name.upper()) if len(name) == 1 else 0)
+        common = {"key": name, "code": name if name in self.KEYS else f"Key{name.upper()}",
+                  "windowsVirtualKeyCode": code, "modifiers": modifiers}
+        self.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", **common})
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", **common})
+
+    def insert_text(self, text):
+        self.call("Input.insertText", {"text": text})
+
+    def compose(self, text):
+        """Types text the way an input method does: a composition, then its commit."""
+        self.call("Input.imeSetComposition",
+                  {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.call("Input.insertText", {"text": text})
+
+    def mouse(self, kind, x, y, button="left", buttons=None):
+        mask = {"left": 1, "right": 2, "middle": 4}[button]
+        self.call("Input.dispatchMouseEvent",
+                  {"type": kind, "x": x, "y": y, "button": button if kind != "mouseMoved" else
+                   ("none" if buttons == 0 else button), "buttons": mask if buttons is None else
+                   buttons, "clickCount": 1})
+
+    def click(self, title, x, y, button="left"):
+        """A press and release at a client point of one of the game's windows."""
+        win = self.window(title)
+        self.mouse("mousePressed", win["left"] + x, win["top"] + y, button)
+        self.mouse("mouseReleased", win["left"] + x, win["top"] + y, button, buttons=0)
+        # The layer counts a second press within 500 ms as a double click; keep clicks apart.
+        time.sleep(0.6)
+
+    def screenshot(self, title=None):
+        """What the page shows, at CSS pixels times the device scale; one window's area when
+        a title is given."""
+        params = {"format": "png", "captureBeyondViewport": False}
+        if title:
+            win = self.window(title)
+            params["clip"] = {"x": win["left"], "y": win["top"], "width": win["width"],
+                              "height": win["height"], "scale": 1}
+        data = self.call("Page.captureScreenshot", params)["data"]
+        return Image.from_png(base64.b64decode(data))
+
+    def stored_file(self, name):
+        """The bytes of a file in the page's IndexedDB file system, or None."""
+        return self.evaluate(f"""new Promise((resolve) => {{
+            const open = indexedDB.open("/tanglepath");
+            open.onerror = () => resolve(null);
+            open.onsuccess = () => {{
+                const db = open.result;
+                if (!db.objectStoreNames.contains("FILE_DATA")) {{ db.close(); resolve(null); return; }}
+                const get = db.transaction("FILE_DATA").objectStore("FILE_DATA")
+                              .get("/tanglepath/{name}");
+                get.onsuccess = () => {{
+                    db.close();
+                    const c = get.result && get.result.contents;
+                    resolve(c ? Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length))
+                              : null);
+                }};
+                get.onerror = () => {{ db.close(); resolve(null); }};
+            }};
+            open.onupgradeneeded = () => {{ open.transaction.abort(); }};
+        }})""", await_promise=True)

@@ -1,0 +1,130 @@
+"""Playing in the browser: a result entered at game over, typed partly through an input
+method, listed in the high-score window, saved to the origin's storage on Escape and still
+there after a reload; a reload writes nothing; a save that fails says so and the game ends."""
+
+import time
+import unittest
+
+from game_page import NAVY, NEW, RED, SCORES, GameTestCase, canvas_image, board
+from game_screen import Sprite
+
+# Headings, as the arrow keys set them.
+KEYS = {(1, 0): "ArrowRight", (-1, 0): "ArrowLeft", (0, 1): "ArrowDown", (0, -1): "ArrowUp"}
+ENDED = "document.body.dataset.ended === 'true'"
+
+
+class Play(GameTestCase):
+    def play_until_a_food_is_eaten(self):
+        """Steers the head to the food, one turn per tick, reading both from the canvas. A
+        stale reading can steer the snake into a wall: then New starts again."""
+        head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
+        zero_ink = board(self.page).count(NAVY, 532, 216, 49, 13)
+        heading, last_head, last_seen = (1, 0), None, time.monotonic()
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            image = board(self.page)
+            if image.count(NAVY, 532, 216, 49, 13) not in (0, zero_ink):
+                return
+            heads, foods = head_sprite.find(image), food_sprite.find(image)
+            if len(heads) != 1 or len(foods) != 1:
+                if time.monotonic() - last_seen > 3:
+                    self.page.click("Tanglepath", *NEW)
+                    heading, last_head, last_seen = (1, 0), None, time.monotonic()
+                continue
+            last_seen = time.monotonic()
+            head, food = heads[0], foods[0]
+            if head == last_head or head == food:
+                continue  # one turn per tick: two within one tick can reverse into the neck
+            dx, dy = food[0] - head[0], food[1] - head[1]
+            wanted = (1 if dx > 0 else -1, 0) if dx != 0 else (0, 1 if dy > 0 else -1)
+            if wanted == (-heading[0], -heading[1]):
+                wanted = (0, -1) if head[1] >= 38 else (0, 1)  # turn aside first
+            if wanted != heading:
+                self.page.key(KEYS[wanted])
+                heading, last_head = wanted, head
+        self.fail("no food eaten within 120 s")
+
+    def high_score_names(self):
+        self.page.click("Tanglepath", *SCORES)
+        self.page.wait_window("Form3")
+        self.page.wait_for("true")
+        deadline = time.monotonic() + 10
+        while canvas_image(self.page, "Form3", 35, 60, 120, 16).count(RED) == 0:
+            self.assertLess(time.monotonic(), deadline, "the high-score window shows names")
+            time.sleep(0.05)
+        image = canvas_image(self.page, "Form3", 0, 0, 250, 300)
+        self.page.key("Escape")
+        self.page.wait_gone("Form3")
+        return image
+
+    def test_a_result_is_entered_listed_saved_and_kept_after_a_reload(self):
+        main = self.start_game()
+        self.play_until_a_food_is_eaten()
+        prompt = self.page.wait_window("Form4", timeout=60)
+        self.assertEqual((prompt["left"], prompt["top"]), (main["left"] + 175, main["top"] + 185))
+        self.page.key("a", modifiers=2)  # Ctrl+A
+        self.page.insert_text("Ada ")
+        self.page.compose("Zoë")
+        self.page.compose("中")  # not in the names' code page: refused
+        self.save_screenshot(self.page.screenshot("Form4"), "name-prompt")
+        self.page.click("Form4", 168 + 33, 41 + 12)
+        self.page.wait_gone("Form4")
+
+        listed = self.high_score_names()
+        self.save_screenshot(listed, "high-scores")
+        self.assertGreater(listed.count(RED, 35, 60, 120, 16), 40, "the name shows")
+        self.assertEqual(listed.count(RED, 35, 80, 120, 16), 0, "entry 1 is empty")
+
+        self.page.key("Escape")
+        self.page.wait_for(ENDED, what="the page to say the game has ended")
+        table = bytes(self.page.stored_file("hsco.dat"))
+        self.assertEqual(len(table), 96)
+        self.assertEqual(table[:8], b"Ada Zo\xeb\0")
+        self.assertGreaterEqual(int.from_bytes(table[10:12], "little"), 4, "at least one food")
+        self.assertEqual(table[12:], bytes(84))
+
+        self.page.reload()
+        self.start_game()
+        again = self.high_score_names()
+        self.assertEqual(again.crop(0, 60, 250, 20).rgb, listed.crop(0, 60, 250, 20).rgb,
+                         "the same name and points after a reload")
+
+    def test_a_reload_writes_nothing_and_escape_saves_and_ends_the_page(self):
+        self.start_game()
+        self.page.reload()
+        self.start_game()
+        self.assertIsNone(self.page.stored_file("hsco.dat"), "a close request writes nothing")
+        self.page.key("Escape")
+        self.page.wait_for(ENDED, what="the end of the game")
+        self.assertEqual(bytes(self.page.stored_file("hsco.dat")), bytes(96))
+        self.assertEqual(self.page.evaluate("document.querySelectorAll('canvas').length"), 0)
+        status = self.page.evaluate("document.getElementById('tp-status').innerText")
+        self.assertIn("The game has ended.", status)
+        link = self.page.evaluate(
+            "(() => { const a = document.querySelector('#tp-status a'); "
+            "const r = a.getBoundingClientRect(); return [a.innerText, r.x + 2, r.y + 2]; })()")
+        self.assertEqual(link[0], "Play again")
+        self.page.evaluate("window.tanglepathOldDocument = true")
+        self.page.mouse("mousePressed", link[1], link[2])
+        self.page.mouse("mouseReleased", link[1], link[2], buttons=0)
+        self.page.wait_for("!window.tanglepathOldDocument && document.readyState === 'complete'")
+        self.start_game()
+
+
+class FailedSave(GameTestCase):
+    # A browser that refuses the page any storage, as some privacy settings do.
+    before_load = ("Object.defineProperty(window, 'indexedDB', {get() { return {open() { "
+                   "throw new DOMException('storage is off', 'SecurityError'); }}; }});")
+
+    def test_a_failed_save_reports_on_the_console_and_the_game_ends(self):
+        self.start_game()
+        self.page.key("Escape")
+        self.page.wait_for(ENDED, what="the end of the game")
+        self.page.drain_events()
+        self.assertIn(("error", "Cannot open output file."), self.page.console)
+        self.assertIn("The game has ended.",
+                      self.page.evaluate("document.getElementById('tp-status').innerText"))
+
+
+if __name__ == "__main__":
+    unittest.main()
