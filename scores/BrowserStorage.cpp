@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace scores {
@@ -36,6 +37,9 @@ EM_ASYNC_JS(int, Store, (), {
 } // namespace
 
 void OpenBrowserStorage() {
+    // Emscripten starts with a umask of 0777, so new files would get no permission bits and
+    // could not be read back at the next start; use the usual one.
+    ::umask(022);
     MountAndLoad(kStorageDirectory);
     ::chdir(kStorageDirectory);
 }

@@ -72,8 +72,10 @@ class Play(GameTestCase):
 
         listed = self.high_score_names()
         self.save_screenshot(listed, "high-scores")
-        self.assertGreater(listed.count(RED, 35, 60, 120, 16), 40, "the name shows")
-        self.assertEqual(listed.count(RED, 35, 80, 120, 16), 0, "entry 1 is empty")
+        # The list is drawn on black: every other pixel of a name's box is its ink.
+        self.assertGreater(120 * 16 - listed.count((0, 0, 0), 35, 60, 120, 16), 60,
+                           "the name shows")
+        self.assertEqual(listed.count((0, 0, 0), 35, 80, 120, 16), 120 * 16, "entry 1 is empty")
 
         self.page.key("Escape")
         self.page.wait_for(ENDED, what="the page to say the game has ended")
