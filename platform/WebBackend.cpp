@@ -3,6 +3,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/Scaling.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,15 +47,15 @@ EM_JS(char*, PageTakeEvent, (int32_t * fields), {
 });
 
 EM_JS(int, PageCreateWindow,
-      (const char* title, int width, int height, int isMain, const uint8_t* icon, int iconWidth,
-       int iconHeight),
+      (const char* title, int width, int height, int scale, int isMain, const uint8_t* icon,
+       int iconWidth, int iconHeight),
       {
           const picture =
               icon ? TanglepathPage.iconCanvas(
                          new Uint8ClampedArray(HEAPU8.buffer, icon, iconWidth * iconHeight * 4),
                          iconWidth, iconHeight)
                    : null;
-          return TanglepathPage.createWindow(UTF8ToString(title), width, height, isMain != 0,
+          return TanglepathPage.createWindow(UTF8ToString(title), width, height, scale, isMain != 0,
                                              picture);
       });
 EM_JS(void, PageDestroyWindow, (int id), { TanglepathPage.destroyWindow(id); });
@@ -131,8 +134,11 @@ bool WebBackend::TakeEvent(Event& event) {
         event.Shift = {(fields[kShift] & 1) != 0, (fields[kShift] & 2) != 0,
                        (fields[kShift] & 4) != 0};
         event.Button = ButtonFrom(fields[kButton]);
-        event.X = fields[kX];
-        event.Y = fields[kY];
+        // The page reports CSS pixels of the window's canvas.
+        const auto window = windows_.find(event.Window);
+        const int scale = window != windows_.end() ? window->second.Scale : 1;
+        event.X = ToLogical(fields[kX], scale);
+        event.Y = ToLogical(fields[kY], scale);
         if (text != nullptr) {
             event.Text = text;
             std::free(text);
@@ -163,13 +169,17 @@ WindowId WebBackend::CreateWindow(const WindowOptions& options) {
     if (withIcon) {
         ToRgba(*options.Icon, {0, 0, options.Icon->Width(), options.Icon->Height()}, icon);
     }
-    return PageCreateWindow(options.Title.c_str(), options.Width, options.Height,
-                            options.TaskbarEntry ? 1 : 0, withIcon ? icon.data() : nullptr,
-                            withIcon ? options.Icon->Width() : 0,
-                            withIcon ? options.Icon->Height() : 0);
+    const int scale = std::clamp(options.Scale, 1, kMaxScale);
+    const WindowId id = PageCreateWindow(
+        options.Title.c_str(), options.Width, options.Height, scale, options.TaskbarEntry ? 1 : 0,
+        withIcon ? icon.data() : nullptr, withIcon ? options.Icon->Width() : 0,
+        withIcon ? options.Icon->Height() : 0);
+    windows_[id] = {scale, false};
+    return id;
 }
 
 void WebBackend::DestroyWindow(WindowId window) {
+    windows_.erase(window);
     PageDestroyWindow(window);
 }
 
@@ -181,13 +191,31 @@ void WebBackend::ActivateWindow(WindowId window, WindowId modalFor) {
     PageActivateWindow(window, modalFor);
 }
 
-void WebBackend::Present(WindowId window, const Bitmap& frame, const Rect& changed) {
-    const Rect area = Intersect(changed, {0, 0, frame.Width(), frame.Height()});
-    if (area.Empty()) {
+void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
+    auto found = windows_.find(window);
+    if (found == windows_.end()) {
         return;
     }
-    ToRgba(frame, area, staging_);
-    PagePresent(window, staging_.data(), area.Left, area.Top, area.Width, area.Height);
+    const Rect whole{0, 0, frame.Width(), frame.Height()};
+    // A canvas keeps its pixels; only its first frame must be whole.
+    const Rect first[] = {whole};
+    if (!found->second.Presented) {
+        areas = first;
+        found->second.Presented = true;
+    }
+    for (const Rect& changed : areas) {
+        const Rect area = Intersect(changed, whole);
+        if (area.Empty()) {
+            continue;
+        }
+        ToRgba(frame, area, staging_);
+        PagePresent(window, staging_.data(), area.Left, area.Top, area.Width, area.Height);
+    }
+}
+
+int WebBackend::DesktopScale(int, int) {
+    // The page follows the device's pixel ratio itself, in the canvases' backing stores.
+    return 1;
 }
 
 void WebBackend::SetTextInput(bool enabled) {

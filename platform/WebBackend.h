@@ -3,6 +3,8 @@
 #include "platform/Backend.h"
 
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window, WindowId modalFor) override;
-    void Present(WindowId window, const Bitmap& frame, const Rect& area) override;
+    void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
+    int DesktopScale(int width, int height) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
@@ -36,7 +39,12 @@ public:
 private:
     bool TakeEvent(Event& event);
 
-    // The changed area as the canvas wants it, RGBA bytes row after row.
+    struct Window {
+        int Scale = 1;
+        bool Presented = false;
+    };
+    std::map<WindowId, Window> windows_;
+    // A changed area as the canvas wants it, RGBA bytes row after row.
     std::vector<uint8_t> staging_;
 };
 

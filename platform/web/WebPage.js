@@ -19,7 +19,7 @@ var TanglepathPage = (() => {
     let errorShown = false;
     let waiter = null;
     let waitTimer = 0;
-    let scale = 1;
+    let density = 1; // backing-store pixels per CSS pixel
     let textBox = null;
 
     // Timers fire a millisecond early or late, often more, and browsers clamp a nested
@@ -93,11 +93,11 @@ var TanglepathPage = (() => {
         const owner = windows.get(win.owner);
         let left, top;
         if (owner && owner.visible) {
-            left = owner.left + Math.floor((owner.width - win.width) / 2);
-            top = owner.top + Math.floor((owner.height - win.height) / 2);
+            left = owner.left + Math.floor((owner.cssWidth - win.cssWidth) / 2);
+            top = owner.top + Math.floor((owner.cssHeight - win.cssHeight) / 2);
         } else {
-            left = Math.floor((window.innerWidth - win.width) / 2);
-            top = Math.floor((window.innerHeight - win.height) / 2);
+            left = Math.floor((window.innerWidth - win.cssWidth) / 2);
+            top = Math.floor((window.innerHeight - win.cssHeight) / 2);
         }
         win.left = Math.max(0, left);
         win.top = Math.max(0, top);
@@ -114,17 +114,18 @@ var TanglepathPage = (() => {
     // The backing store follows the device pixel ratio in whole steps; the browser shows it
     // at the window's size in CSS pixels, nearest neighbour.
     function sizeBacking(win) {
-        win.canvas.width = win.width * scale;
-        win.canvas.height = win.height * scale;
+        const factor = win.scale * density;
+        win.canvas.width = win.width * factor;
+        win.canvas.height = win.height * factor;
         win.context = win.canvas.getContext("2d", {alpha: false});
         win.context.imageSmoothingEnabled = false;
-        win.context.drawImage(win.frame, 0, 0, win.width * scale, win.height * scale);
+        win.context.drawImage(win.frame, 0, 0, win.width * factor, win.height * factor);
     }
 
     function rescale() {
         const wanted = deviceScale();
-        if (wanted !== scale) {
-            scale = wanted;
+        if (wanted !== density) {
+            density = wanted;
             windows.forEach(sizeBacking);
         }
         placeAll();
@@ -271,7 +272,7 @@ var TanglepathPage = (() => {
     }
 
     function start() {
-        scale = deviceScale();
+        density = deviceScale();
         window.addEventListener("keydown", onKeyDown, true);
         window.addEventListener("mouseup", (e) => {
             const id = pressed.get(e.button) || windowOf(e.target);
@@ -318,13 +319,14 @@ var TanglepathPage = (() => {
             return queue.shift() || null;
         },
 
-        createWindow(title, width, height, isMain, icon) {
+        // A window of width x height logical pixels, each shown as scale x scale CSS pixels.
+        createWindow(title, width, height, scale, isMain, icon) {
             const id = nextId++;
             const canvas = document.createElement("canvas");
             canvas.className = "tp-window";
             canvas.title = title;
-            canvas.style.width = width + "px";
-            canvas.style.height = height + "px";
+            canvas.style.width = width * scale + "px";
+            canvas.style.height = height * scale + "px";
             canvas.hidden = true;
             canvas.addEventListener("mousedown", (e) => {
                 e.preventDefault(); // keeps the focus where text input wants it
@@ -336,7 +338,8 @@ var TanglepathPage = (() => {
             frame.width = width;
             frame.height = height;
             const win = {id, canvas, frame, frameContext: frame.getContext("2d", {alpha: false}),
-                         width, height, visible: false, owner: 0, z: ++topZ, left: 0, top: 0};
+                         width, height, scale, cssWidth: width * scale, cssHeight: height * scale,
+                         visible: false, owner: 0, z: ++topZ, left: 0, top: 0};
             windows.set(id, win);
             sizeBacking(win);
             document.body.appendChild(canvas);
@@ -392,7 +395,8 @@ var TanglepathPage = (() => {
                 return;
             }
             win.frameContext.putImageData(new ImageData(rgba, w, h), x, y);
-            win.context.drawImage(win.frame, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
+            const f = win.scale * density;
+            win.context.drawImage(win.frame, x, y, w, h, x * f, y * f, w * f, h * f);
         },
 
         setTextInput(enabled) {
