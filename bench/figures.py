@@ -214,6 +214,9 @@ def wine_timer_rows(windows_build, settings, server):
         Row("loop CPU meanwhile, under Wine", f"{loop_cpu:.2f} % of a core",
             f"{start_cpu * 1000:.0f} ms CPU (start and exit alone)", "",
             "report it (sleeps in the wait)"),
+    ]
+
+
 # The web build in headless Chromium.
 
 # The timer's rule (Timer::Fire) in bare JavaScript, waiting by messages to itself: the best

@@ -70,8 +70,6 @@ configure_build() {
 # configure_web_build DIR BUILD_TYPE: the WebAssembly build; the page lands in DIR/web.
 configure_web_build() {
     local dir=$1 type=$2
-    # Debian's node does not search Debian's module folder, where emcc's acorn lives.
-    export NODE_PATH=/usr/share/nodejs
     emcmake cmake -S "$TANGLEPATH_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

@@ -55,3 +55,14 @@ class Sprite:
         """Every board cell that shows this sprite."""
         return [(c, r) for r in range(ROWS) for c in range(COLUMNS)
                 if self.at(image, origin_x, origin_y, c, r)]
+
+
+def turn_towards(head, food, heading):
+    """The heading that takes the head one step nearer the food: along the row first, then the
+    column; a reversal, which would run into the neck, turns aside first (down, unless that is
+    where the wall is)."""
+    dx, dy = food[0] - head[0], food[1] - head[1]
+    wanted = (1 if dx > 0 else -1, 0) if dx != 0 else (0, 1 if dy > 0 else -1)
+    if wanted == (-heading[0], -heading[1]):
+        wanted = (0, -1) if head[1] >= ROWS - 2 else (0, 1)
+    return wanted

@@ -6,7 +6,7 @@ import time
 import unittest
 
 import harness
-from game_screen import Sprite
+from game_screen import Sprite, turn_towards
 
 # Headings, as the arrow keys set them.
 KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
@@ -59,14 +59,7 @@ class Recording(harness.E2ETestCase):
             head, food = heads[0], foods[0]
             if head == last_head or head == food:
                 continue  # one turn per tick: two within one tick can reverse into the neck
-            dx, dy = food[0] - head[0], food[1] - head[1]
-            if dx != 0:
-                wanted = (1 if dx > 0 else -1, 0)
-            else:
-                wanted = (0, 1 if dy > 0 else -1)
-            if wanted == (-heading[0], -heading[1]):
-                # Turn aside first; down unless that is where the wall is.
-                wanted = (0, -1) if head[1] >= 38 else (0, 1)
+            wanted = turn_towards(head, food, heading)
             if wanted != heading:
                 self.display.key(KEYS[wanted])
                 heading = wanted

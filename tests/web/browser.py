@@ -24,8 +24,12 @@ import struct
 import subprocess
 import tempfile
 import threading
+import sys
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402  (its Image: pixels, counts, PNG output)
 
 # How long a test waits for something the page should do at once; generous, because the tests
 # share the machine with builds and other browsers.
@@ -190,6 +194,11 @@ class Browser:
         except ProcessLookupError:
             pass
         self.process.wait()
+        left = self._leftovers()
+        deadline = time.monotonic() + 10
+        while left and time.monotonic() < deadline:
+            time.sleep(0.05)  # killed, not yet reaped by their parent
+            left = self._leftovers()
         for fd in (self._to_browser, self._from_browser):
             try:
                 os.close(fd)
@@ -198,6 +207,27 @@ class Browser:
         self._reader.join(timeout=5)
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+        if left:
+            for pid in left:
+                os.kill(pid, signal.SIGKILL)
+            raise RuntimeError(f"browser processes outlived the browser: {sorted(left)}")
+
+    def _leftovers(self):
+        """Live processes of this browser: any that names its profile on its command line."""
+        found = []
+        marker = f"--user-data-dir={self.profile}".encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    if marker in f.read():
+                        with open(f"/proc/{entry}/stat") as stat:
+                            if stat.read().rsplit(")", 1)[1].split()[0] != "Z":
+                                found.append(int(entry))
+            except OSError:
+                pass
+        return found
 
     def __enter__(self):
         return self
@@ -206,11 +236,8 @@ class Browser:
         self.close()
 
 
-class Image:
-    """A screenshot: rows of (r, g, b) bytes."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
+class Image(harness.Image):
+    """A screenshot: rows of (r, g, b) bytes, from a PNG too."""
 
     @classmethod
     def from_png(cls, data):
@@ -257,33 +284,10 @@ class Image:
                 out += row
         return cls(width, height, bytes(out))
 
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
-
     def crop(self, left, top, width, height):
         rows = [self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left +
                                                               width) * 3] for y in range(height)]
         return Image(width, height, b"".join(rows))
-
-    def count(self, colour, left=0, top=0, width=None, height=None):
-        width = self.width - left if width is None else width
-        height = self.height - top if height is None else height
-        wanted = bytes(colour)
-        region = self.crop(left, top, width, height).rgb
-        return sum(1 for i in range(0, len(region), 3) if region[i:i + 3] == wanted)
-
-    def save_png(self, path):
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body +
-                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        stride = self.width * 3
-        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                      chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
 class Page:

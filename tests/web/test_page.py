@@ -45,6 +45,10 @@ class Page(GameTestCase):
 
     def test_the_board_ticks_and_the_arrow_keys_steer(self):
         self.start_game()
+        # A listener of the page's own, after the game's: what the browser does with the key.
+        self.page.evaluate("window.addEventListener('keydown', (e) => { "
+                           "window.pageKeys = (window.pageKeys || []).concat([[e.key, "
+                           "e.defaultPrevented]]); })")
         first = self.wait_head(lambda head: True, "the snake's head")
         moved = self.wait_head(lambda head: head[0] > first[0], "a tick to move the head")
         self.assertEqual(moved[1], first[1], "the snake starts heading right")
@@ -52,7 +56,8 @@ class Page(GameTestCase):
         turned = self.wait_head(lambda head: head[1] > moved[1], "the head to go down")
         self.page.key("ArrowLeft")
         self.wait_head(lambda head: head[0] < turned[0], "the head to go left")
-        self.assertEqual(self.page.evaluate("window.scrollY + window.scrollX"), 0,
+        self.assertEqual(self.page.evaluate("window.pageKeys"),
+                         [["ArrowDown", True], ["ArrowLeft", True]],
                          "the arrow keys do not scroll the page")
 
     def test_about_opens_centred_over_the_main_window_and_closes_on_escape(self):

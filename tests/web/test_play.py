@@ -6,7 +6,7 @@ import time
 import unittest
 
 from game_page import NAVY, NEW, RED, SCORES, GameTestCase, canvas_image, board
-from game_screen import Sprite
+from game_screen import Sprite, turn_towards
 
 # Headings, as the arrow keys set them.
 KEYS = {(1, 0): "ArrowRight", (-1, 0): "ArrowLeft", (0, 1): "ArrowDown", (0, -1): "ArrowUp"}
@@ -35,10 +35,7 @@ class Play(GameTestCase):
             head, food = heads[0], foods[0]
             if head == last_head or head == food:
                 continue  # one turn per tick: two within one tick can reverse into the neck
-            dx, dy = food[0] - head[0], food[1] - head[1]
-            wanted = (1 if dx > 0 else -1, 0) if dx != 0 else (0, 1 if dy > 0 else -1)
-            if wanted == (-heading[0], -heading[1]):
-                wanted = (0, -1) if head[1] >= 38 else (0, 1)  # turn aside first
+            wanted = turn_towards(head, food, heading)
             if wanted != heading:
                 self.page.key(KEYS[wanted])
                 heading, last_head = wanted, head
