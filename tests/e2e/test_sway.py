@@ -1,0 +1,99 @@
+"""The real game on a Wayland desktop, under a headless sway: the pictures on the screen, a
+steered snake, the score file, keys from a brand-new virtual keyboard."""
+
+import os
+import shutil
+import time
+import unittest
+
+import harness
+import sway
+from game_screen import Sprite, load_bmp
+
+NEW = (527, 248)  # the New button's top-left corner, client coordinates
+
+
+class Sway(unittest.TestCase):
+    def setUp(self):
+        self.session = sway.Session().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.game = os.path.join(self.session.home, "tanglepath")
+        shutil.copy(harness.binary("TANGLEPATH_BINARY"), self.game)
+        os.chmod(self.game, 0o755)
+        self.workdir = os.path.join(self.session.home, "work")
+        os.mkdir(self.workdir)
+        self.session.own(self.game, self.workdir)
+
+    def start_game(self):
+        process = self.session.start([self.game], self.workdir)
+        self.addCleanup(self.report, process)
+        return process, self.session.find_window("Tanglepath")
+
+    def report(self, process):
+        if process.errors:
+            print("\n".join(process.errors))
+
+    def wait_exit(self, process):
+        try:
+            return process.wait(timeout=harness.DEFAULT_TIMEOUT)
+        except Exception:
+            self.fail("the game did not end")
+
+    def wait_for_screen(self, window, condition):
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while True:
+            image = self.session.screenshot(window)
+            if condition(image) or time.monotonic() > deadline:
+                return image
+            time.sleep(0.05)
+
+    def save(self, image, label):
+        folder = os.environ.get("TANGLEPATH_E2E_ARTIFACTS") or os.path.join(
+            os.path.dirname(self.session.home), "tanglepath-e2e-screenshots")
+        os.makedirs(folder, exist_ok=True)
+        image.save_png(os.path.join(folder, f"{self.id()}.{label}.png"))
+
+    def test_shows_its_pictures_is_steered_and_writes_the_table(self):
+        process, window = self.start_game()
+        self.assertEqual((window.geometry.width, window.geometry.height), (600, 450))
+        self.assertTrue(window.floating, "a fixed-size window floats at its size")
+        self.assertIn(window.border, ("none", "csd"), "no title bar")
+
+        head = Sprite("HEAD")
+        first = self.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
+        self.save(first, "running")
+        new = load_bmp("NEW1")
+        self.assertTrue(all(first.pixel(NEW[0] + x, NEW[1] + y) == new[y][x]
+                            for y in range(0, 40, 3) for x in range(0, 70, 3)),
+                        "the New button shows its picture")
+        (column, row), = head.find(first)
+        self.assertEqual(row, 10, "heading right along row 10")
+
+        self.session.key("Down")
+        turned = self.wait_for_screen(
+            window, lambda image: len(head.find(image)) == 1 and head.find(image)[0][1] > 11)
+        self.save(turned, "steered")
+        self.assertGreater(head.find(turned)[0][1], 11, "the snake went down")
+
+        self.session.key("Escape")
+        self.assertEqual(self.wait_exit(process), 0, process.errors)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            self.assertEqual(f.read(), bytes(96))
+
+    def test_keys_from_a_new_keyboard_at_once(self):
+        # Each wtype call is a new virtual keyboard whose keys follow its keymap at once.
+        for run in range(8):
+            with self.subTest(run=run):
+                process, window = self.start_game()
+                self.session.run("wtype", "-k", "Down", "-k", "Left")
+                while process.poll() is None:
+                    self.session.key("Escape")
+                    try:
+                        process.wait(timeout=1)
+                    except Exception:
+                        pass
+                self.assertEqual(process.returncode, 0, process.errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
