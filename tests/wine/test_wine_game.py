@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 import harness
+from game_screen import load_bmp
 import test_about
 import test_main_window
 import test_recording
@@ -108,6 +109,36 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         points = [65535, 2573, 2570, 2573, 26, 13, 10, 1]
         return b"".join(name + p.to_bytes(2, "little") for name, p in zip(names, points))
 
+    def shows_picture(self, image, name, left, top):
+        rows = load_bmp(name)
+        return all(image.pixel(left + x, top + y) == colour
+                   for y, row in enumerate(rows) for x, colour in enumerate(row))
+
+    def test_buttons_show_their_pictures_and_a_press_dragged_away_is_no_click(self):
+        program, window = self.start_game()
+        buttons = {"NEW": 248, "SCORE": 289, "ABOUT": 329, "EXIT": 369}
+        image = self.display.wait_for_screen(
+            window, lambda image: all(self.shows_picture(image, name + "1", 527, top)
+                                      for name, top in buttons.items()))
+        for name, top in buttons.items():
+            self.assertTrue(self.shows_picture(image, name + "1", 527, top), name)
+
+        # The press captures the mouse: the pressed picture shows, and a release away from
+        # the button is no click.
+        self.display.run("xdotool", "mousemove", "--window", str(window), "562", "349",
+                         "mousedown", "1")
+        pressed = self.display.wait_for_screen(
+            window, lambda image: self.shows_picture(image, "ABOUT2", 527, 329))
+        self.assertTrue(self.shows_picture(pressed, "ABOUT2", 527, 329))
+        self.display.run("xdotool", "mousemove", "--window", str(window), "200", "200",
+                         "mouseup", "1")
+        released = self.display.wait_for_screen(
+            window, lambda image: self.shows_picture(image, "ABOUT1", 527, 329))
+        self.assertTrue(self.shows_picture(released, "ABOUT1", 527, 329))
+        self.assertEqual(self.display.find_windows(name="^About$", timeout=0, count=0), [])
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
     def test_escape_leaves_the_table_byte_for_byte(self):
         table = self.prepared_table()
         self.assertEqual(len(table), 96)
@@ -135,6 +166,26 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         self.display.wait_gone(scores)
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+
+    def windows_path(self, path):
+        return subprocess.run(["winepath", "-w", path], env=self.display.environment(
+            _wine_environment()), capture_output=True, check=True).stdout.decode().strip()
+
+    def test_without_a_console_the_failure_shows_in_a_message_box(self):
+        # Started as Explorer starts it: by the shell, with no standard handles at all.
+        os.mkdir(self.score_file())
+        exe = self.windows_path(harness.binary("TANGLEPATH_BINARY"))
+        subprocess.run(["wine", "start", "/d", self.windows_path(self.workdir), exe],
+                       env=self.display.environment(_wine_environment()),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30, check=True)
+        window = self.display.find_window(name="^Tanglepath$")
+        self.display.key("Escape")
+        box = self.display.find_window(name="^tanglepath$")
+        self.save_screenshot(self.display.screenshot(), "message-box")
+        self.display.key("Return")
+        self.display.wait_gone(box)
+        self.display.wait_gone(window)
 
     def test_the_end_of_the_session_ends_the_game_and_writes_nothing(self):
         table = self.prepared_table()
