@@ -5,6 +5,7 @@
 #include "platform/Scaling.h"
 #include "platform/Utf8.h"
 #include "platform/Win32ErrorStream.h"
+#include "platform/Win32Text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -28,6 +29,8 @@ namespace platform {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TanglepathWindow";
+// The last stretch before a deadline is slept without waking for messages.
+constexpr int64_t kShortWaitMs = 3;
 
 struct WindowSlot {
     HWND Window = nullptr;
@@ -44,31 +47,6 @@ struct WindowSlot {
     // The window this one was shown modally over, disabled until this one goes away.
     HWND DisabledOwner = nullptr;
 };
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            length);
-    }
-    return wide;
-}
-
-std::string Narrow(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-    utf8.pop_back(); // the terminator
-    return utf8;
-}
 
 ShiftState CurrentShift() {
     ShiftState shift;
@@ -124,6 +102,14 @@ struct Win32Backend::Impl {
     wchar_t HighSurrogate = 0;
     LARGE_INTEGER Frequency{};
     LARGE_INTEGER Start{};
+
+    int64_t NowUs() const {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        const int64_t ticks = now.QuadPart - Start.QuadPart;
+        const int64_t frequency = Frequency.QuadPart;
+        return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
+    }
 
     WindowSlot* Slot(WindowId id) {
         if (id < 1 || id > static_cast<int>(Slots.size()) || Slots[id - 1].Window == nullptr) {
@@ -376,11 +362,7 @@ Win32Backend::~Win32Backend() {
 }
 
 int64_t Win32Backend::NowMs() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const int64_t ticks = now.QuadPart - impl_->Start.QuadPart;
-    const int64_t frequency = impl_->Frequency.QuadPart;
-    return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
+    return impl_->NowUs() / 1000;
 }
 
 bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
@@ -406,9 +388,17 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
             if (remaining <= 0) {
                 return false;
             }
-            timeout = static_cast<DWORD>(std::min<int64_t>(remaining, INFINITE - 1));
+            if (remaining <= kShortWaitMs) {
+                // A plain sleep keeps a short deadline far better than a message wait, whose
+                // wake-up under Wine goes through the server; input waits that long at most.
+                // Whole milliseconds of the precise clock, so as not to oversleep the deadline.
+                Sleep(static_cast<DWORD>(
+                    std::max<int64_t>(deadlineMs * 1000 - impl_->NowUs(), 1000) / 1000));
+                continue;
+            }
+            timeout = static_cast<DWORD>(std::min<int64_t>(remaining - kShortWaitMs, INFINITE - 1));
         }
-        // Sleeps until a message arrives or the deadline passes; never a busy loop.
+        // Sleeps until a message arrives or the deadline nears; never a busy loop.
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
@@ -424,7 +414,7 @@ WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
     // Only the main window has a taskbar button; the others are tool windows until they are
     // shown over an owner.
     const DWORD exStyle = options.TaskbarEntry ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
-    HWND window = CreateWindowExW(exStyle, kWindowClass, Wide(options.Title).c_str(),
+    HWND window = CreateWindowExW(exStyle, kWindowClass, WideFromUtf8(options.Title).c_str(),
                                   WS_POPUP | WS_CLIPCHILDREN, left, top, width, height, nullptr,
                                   nullptr, impl_->Instance, nullptr);
     if (window == nullptr) {
@@ -552,7 +542,7 @@ std::string Win32Backend::ClipboardText() {
     std::string text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
         if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data)); wide != nullptr) {
-            text = Narrow(wide);
+            text = Utf8FromWide(wide);
             GlobalUnlock(data);
         }
     }
@@ -561,7 +551,7 @@ std::string Win32Backend::ClipboardText() {
 }
 
 void Win32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
-    if (MessageBoxW(nullptr, Wide(message).c_str(), Wide(title).c_str(),
+    if (MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(title).c_str(),
                     MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL) == 0) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     }

@@ -1,5 +1,7 @@
 #include "platform/Win32ErrorStream.h"
 
+#include "platform/Win32Text.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -13,17 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            length);
-    }
-    return wide;
-}
 
 // The program's own name, "tanglepath" for tanglepath.exe, as the box's caption.
 std::wstring ProgramName() {
@@ -44,7 +35,7 @@ protected:
             text.pop_back();
         }
         if (!text.empty()) {
-            MessageBoxW(nullptr, Wide(text).c_str(), ProgramName().c_str(),
+            MessageBoxW(nullptr, WideFromUtf8(text).c_str(), ProgramName().c_str(),
                         MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TASKMODAL);
         }
         return 0;

@@ -182,6 +182,17 @@ def processes_on_display(name, server):
     return found
 
 
+def stop_processes_on_display(name, server):
+    """Kills every process that processes_on_display finds; returns their command lines."""
+    left = processes_on_display(name, server)
+    for pid, _ in left:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return [command for _, command in left]
+
+
 class Display:
     """An Xvfb server of its own, and the X tools pointed at it."""
 
@@ -519,15 +530,10 @@ class E2ETestCase(unittest.TestCase):
     def _no_process_left_behind(self):
         """A test stops what it started, and what that started: anything still running on
         this test's display (an autolaunched dbus-daemon, say) is stopped and fails the test."""
-        left = processes_on_display(self.display.name, self.display.process.pid)
-        for pid, _ in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        left = stop_processes_on_display(self.display.name, self.display.process.pid)
         if left:
             raise AssertionError("processes left behind on the test's display: " +
-                                 "; ".join(command for _, command in left))
+                                 "; ".join(left))
 
     @staticmethod
     def _report(program):

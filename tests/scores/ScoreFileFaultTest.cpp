@@ -1,5 +1,6 @@
 #include "scores/FileCalls.h"
 #include "scores/HiScores.h"
+#include "tests/scores/TableFiles.h"
 #include "tests/scores/TempDir.h"
 
 #include <cerrno>
@@ -20,29 +21,14 @@
 namespace scores {
 namespace {
 
+using testing::Bytes;
+using testing::ReadFile;
+using testing::Table;
+using testing::TableBytes;
 using testing::TempDir;
-using Bytes = std::string;
+using testing::WriteFile;
 
 constexpr const char* kFailure = "Cannot open output file.\n";
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-Bytes TableBytes(const HiScoreTable& table) {
-    return Bytes(reinterpret_cast<const char*>(table.data()), kScoreFileBytes);
-}
-
-HiScoreTable Table(const char* name, int32_t points) {
-    HiScoreTable table{};
-    InsertScore(table, name, points);
-    return table;
-}
 
 std::set<std::string> Names(const std::filesystem::path& dir) {
     std::set<std::string> names;

@@ -1,4 +1,5 @@
 #include "scores/HiScores.h"
+#include "tests/scores/TableFiles.h"
 #include "tests/scores/TempDir.h"
 
 #include <cstring>
@@ -17,8 +18,11 @@
 namespace scores {
 namespace {
 
+using testing::Bytes;
+using testing::ReadFile;
+using testing::TableBytes;
 using testing::TempDir;
-using Bytes = std::string;
+using testing::WriteFile;
 
 Bytes RandomBytes(std::size_t count) {
     std::mt19937 generator(1252);
@@ -28,19 +32,6 @@ Bytes RandomBytes(std::size_t count) {
         c = static_cast<char>(byte(generator));
     }
     return bytes;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes TableBytes(const HiScoreTable& table) {
-    return Bytes(reinterpret_cast<const char*>(table.data()), kScoreFileBytes);
 }
 
 HiScoreTable TableFromBytes(const Bytes& bytes) {

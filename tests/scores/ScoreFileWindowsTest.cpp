@@ -1,6 +1,7 @@
 // The score file on Windows: replaced through MoveFileExW, UTF-8 paths, and a table that
 // another program holds open.
 #include "scores/HiScores.h"
+#include "tests/scores/TableFiles.h"
 #include "tests/scores/TempDir.h"
 
 #ifndef NOMINMAX
@@ -18,23 +19,11 @@
 namespace scores {
 namespace {
 
+using testing::Bytes;
+using testing::ReadFile;
+using testing::Table;
+using testing::TableBytes;
 using testing::TempDir;
-using Bytes = std::string;
-
-Bytes ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes TableBytes(const HiScoreTable& table) {
-    return Bytes(reinterpret_cast<const char*>(table.data()), kScoreFileBytes);
-}
-
-HiScoreTable Table(const char* name, int32_t points) {
-    HiScoreTable table{};
-    InsertScore(table, name, points);
-    return table;
-}
 
 TEST(WindowsScoreFileTest, ReplacesTheOldTableAndLeavesNoOtherFile) {
     TempDir dir;

@@ -8,7 +8,6 @@ may be left running on the display.
 """
 
 import os
-import signal
 import subprocess
 import tempfile
 import unittest
@@ -54,15 +53,10 @@ def setUpModule():
 def tearDownModule():
     try:
         _prefix("stop")
-        left = harness.processes_on_display(_display.name, _display.process.pid)
-        for pid, _ in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        left = harness.stop_processes_on_display(_display.name, _display.process.pid)
         if left:
             raise AssertionError("processes left behind on the ring's display: " +
-                                 "; ".join(command for _, command in left))
+                                 "; ".join(left))
     finally:
         _display.__exit__(None, None, None)
 
