@@ -46,6 +46,7 @@ struct WindowSlot {
     int Scale = 1; // window pixels per frame pixel, each way
     // The window this one was shown modally over, disabled until this one goes away.
     HWND DisabledOwner = nullptr;
+    WindowId ModalFor = kNoWindow; // its owner from the next showing on
 };
 
 ShiftState CurrentShift() {
@@ -98,6 +99,10 @@ struct Win32Backend::Impl {
     HINSTANCE Instance = GetModuleHandleW(nullptr);
     std::vector<WindowSlot> Slots; // WindowId n lives at Slots[n - 1]
     std::deque<Event> Pending;
+    DragTest Drag;
+    // A window being dragged by its background: the pointer's offset from its top-left.
+    HWND Dragged = nullptr;
+    POINT DragOffset{};
     bool TextInput = false;
     wchar_t HighSurrogate = 0;
     LARGE_INTEGER Frequency{};
@@ -224,6 +229,32 @@ struct Win32Backend::Impl {
         }
     }
 
+    // Where the pointer was when the message being handled was sent, in screen pixels; the
+    // pointer itself may be further on by now.
+    static POINT MessagePoint() {
+        const DWORD position = GetMessagePos();
+        return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    }
+
+    // A press where the layer says it moves the window: the backend moves it itself, inside
+    // the program's own loop, so the timers keep running (the system's move loop would stop
+    // them until the button is released).
+    bool BeginDrag(HWND window, WindowId id, LPARAM lParam) {
+        const WindowSlot* slot = Slot(id);
+        if (slot == nullptr || !Drag ||
+            !Drag(id, ToLogical(GET_X_LPARAM(lParam), slot->Scale),
+                  ToLogical(GET_Y_LPARAM(lParam), slot->Scale))) {
+            return false;
+        }
+        RECT frame;
+        GetWindowRect(window, &frame);
+        const POINT cursor = MessagePoint();
+        DragOffset = {cursor.x - frame.left, cursor.y - frame.top};
+        Dragged = window;
+        SetCapture(window);
+        return true;
+    }
+
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static Impl* Current;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -265,6 +296,10 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
     case WM_UNICHAR:
         return wParam == UNICODE_NOCHAR ? TRUE : FALSE;
     case WM_LBUTTONDOWN:
+        if (BeginDrag(window, id, lParam)) {
+            return 0;
+        }
+        [[fallthrough]];
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
         const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
@@ -275,6 +310,12 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     }
     case WM_LBUTTONUP:
+        if (Dragged == window) {
+            Dragged = nullptr;
+            ReleaseCapture();
+            return 0;
+        }
+        [[fallthrough]];
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
         const MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
@@ -286,7 +327,16 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
         PostMouse(EventType::MouseUp, id, button, wParam, lParam);
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        Dragged = nullptr;
+        return 0;
     case WM_MOUSEMOVE:
+        if (Dragged == window) {
+            const POINT cursor = MessagePoint();
+            SetWindowPos(window, nullptr, cursor.x - DragOffset.x, cursor.y - DragOffset.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         PostMouse(EventType::MouseMove, id, MouseButton::Left, wParam, lParam);
         return 0;
     case WM_CLOSE:
@@ -460,6 +510,44 @@ void Win32Backend::ShowWindow(WindowId window, bool visible) {
         impl_->EnableOwner(*slot);
     }
     ::ShowWindow(slot->Window, visible ? SW_SHOW : SW_HIDE);
+}
+
+void Win32Backend::SetModalFor(WindowId window, WindowId owner) {
+    WindowSlot* slot = impl_->Slot(window);
+    if (slot == nullptr) {
+        return;
+    }
+    slot->ModalFor = owner;
+    const WindowSlot* ownerSlot = impl_->Slot(owner);
+    SetWindowLongPtrW(
+        slot->Window, GWLP_HWNDPARENT,
+        reinterpret_cast<LONG_PTR>(ownerSlot != nullptr ? ownerSlot->Window : nullptr));
+    if (ownerSlot == nullptr) {
+        return;
+    }
+    // Over the owner's centre, inside the work area of the owner's monitor.
+    RECT over;
+    RECT own;
+    GetWindowRect(ownerSlot->Window, &over);
+    GetWindowRect(slot->Window, &own);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(ownerSlot->Window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const int left = std::clamp(
+        static_cast<int>((over.left + over.right - width) / 2), static_cast<int>(work.left),
+        std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width));
+    const int top = std::clamp(
+        static_cast<int>((over.top + over.bottom - height) / 2), static_cast<int>(work.top),
+        std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
+    SetWindowPos(slot->Window, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Backend::SetDragTest(DragTest test) {
+    impl_->Drag = std::move(test);
 }
 
 void Win32Backend::ActivateWindow(WindowId window, WindowId modalFor) {

@@ -28,6 +28,8 @@ public:
     void ActivateWindow(WindowId window, WindowId modalFor) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
+    void SetModalFor(WindowId window, WindowId owner) override;
+    void SetDragTest(DragTest test) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;

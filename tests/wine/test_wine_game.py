@@ -10,6 +10,7 @@ may be left running on the display.
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 import harness
@@ -130,6 +131,28 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
             window, lambda image: self.shows_picture(image, "ABOUT1", 527, 329))
         self.assertTrue(self.shows_picture(released, "ABOUT1", 527, 329))
         self.assertEqual(self.display.find_windows(name="^About$", timeout=0, count=0), [])
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    def test_a_drag_on_the_frame_moves_the_window_and_the_about_box_follows(self):
+        program, window = self.start_game()
+        start = self.display.geometry(window)
+        x, y = start.x + 3, start.y + 3  # the frame around the board
+        self.display.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1",
+                         "mousemove", str(x + 60), str(y + 40), "mousemove", str(x + 120),
+                         str(y + 80), "mouseup", "1")
+        moved = harness.Geometry(start.x + 120, start.y + 80, 600, 450)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while self.display.geometry(window) != moved and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.display.geometry(window), moved)
+        self.display.click(window, 527 + 35, 329 + 20)
+        about = self.display.find_window(name="^About$")
+        self.assertEqual(self.display.geometry(about),
+                         harness.Geometry(moved.x + 75, moved.y + 75, 450, 300))
+        self.display.key("Escape")
+        self.display.wait_gone(about)
+        self.assertTrue(program.running())
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
 
