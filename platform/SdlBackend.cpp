@@ -30,6 +30,8 @@ struct WindowSlot {
     // The window changed size since the last present: its surface is a new one, possibly at
     // the address of the old one.
     bool Resized = false;
+    // The form's framebuffer, drawn again whole when the surface is replaced.
+    const Bitmap* Frame = nullptr;
     // The window this one is the modal dialog of at its next showing.
     WindowId ModalFor = kNoWindow;
 };
@@ -412,6 +414,15 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         if (got != 0 && impl_->Translate(in, event)) {
             return true;
         }
+        // A compositor that resized the window replaced its surface: show the frame again
+        // whole, whatever else is dirty.
+        if (got != 0 && in.type == SDL_WINDOWEVENT &&
+            in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            const WindowId id = impl_->IdOf(in.window.windowID);
+            if (WindowSlot* slot = impl_->Slot(id); slot != nullptr && slot->Frame != nullptr) {
+                Present(id, *slot->Frame, {});
+            }
+        }
     }
 }
 
@@ -569,14 +580,16 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
     if (target == nullptr) {
         return;
     }
+    slot->Frame = &frame;
     const int scale = slot->Scale;
     const bool fresh = slot->Target != target || slot->Resized;
     slot->Resized = false;
-    if (fresh && (target->w > frame.Width() * scale || target->h > frame.Height() * scale)) {
-        // A compositor that gave the window more room than it asked for: the picture at the
-        // top left, the rest plain.
+    // A compositor that gave the window more room than it asked for: the picture at the top
+    // left, the rest plain.
+    const bool margins =
+        fresh && (target->w > frame.Width() * scale || target->h > frame.Height() * scale);
+    if (margins) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        slot->Target = nullptr;
     }
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w >= frame.Width() * scale &&
         target->h >= frame.Height() * scale && !SDL_MUSTLOCK(target)) {
@@ -596,7 +609,9 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             const Rect shown = ToWindow(area, scale);
             rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
         }
-        if (!rects.empty()) {
+        if (margins) {
+            SDL_UpdateWindowSurface(slot->Window);
+        } else if (!rects.empty()) {
             SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(),
                                          static_cast<int>(rects.size()));
         }

@@ -80,6 +80,29 @@ class Sway(unittest.TestCase):
         with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
             self.assertEqual(f.read(), bytes(96))
 
+    def test_a_tile_of_another_size_shows_the_picture_whole_and_the_rest_plain(self):
+        process, window = self.start_game()
+        self.session.message("command", '[title="^Tanglepath$"] floating disable')
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while not self.session.find_window("Tanglepath").geometry.width > 600:
+            if time.monotonic() > deadline:
+                self.fail("sway kept the window floating")
+            time.sleep(0.05)
+        tile = self.session.find_window("Tanglepath")
+        new = load_bmp("NEW1")
+
+        def whole_and_plain(image):
+            return (all(image.pixel(NEW[0] + x, NEW[1] + y) == new[y][x]
+                        for y in range(0, 40, 3) for x in range(0, 70, 3)) and
+                    image.count((0, 0, 0), 600, 0, tile.geometry.width - 600, 450) ==
+                    (tile.geometry.width - 600) * 450)
+
+        image = self.wait_for_screen(tile, whole_and_plain)
+        self.save(image, "tiled")
+        self.assertTrue(whole_and_plain(image))
+        self.session.key("Escape")
+        self.assertEqual(self.wait_exit(process), 0, process.errors)
+
     def test_keys_from_a_new_keyboard_at_once(self):
         # Each wtype call is a new virtual keyboard whose keys follow its keymap at once.
         for run in range(8):

@@ -91,6 +91,9 @@ class Desktop(harness.E2ETestCase):
                         self.assertIn(state, states)
                     self.assertIn(f"{main:#x}",
                                   desktops.prop(self.display, modal, "WM_TRANSIENT_FOR"))
+                    if showing == 2:
+                        # fluxbox's toolbar lists the windows that have a taskbar entry.
+                        self.save_screenshot(self.display.screenshot(), f"{title}-again")
                     self.display.key("Escape")
                     self.display.wait_gone(modal)
         self.quit(program)
