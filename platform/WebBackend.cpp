@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -66,6 +67,7 @@ EM_JS(void, PagePresent, (int id, const uint8_t* rgba, int x, int y, int width, 
     TanglepathPage.present(id, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y,
                            width, height);
 });
+EM_JS(void, PageBeginDrag, (int id), { TanglepathPage.beginDrag(id); });
 EM_JS(void, PageSetTextInput, (int enabled), { TanglepathPage.setTextInput(enabled != 0); });
 EM_JS(char*, PageClipboardText, (), {
     const text = TanglepathPage.clipboardText();
@@ -145,9 +147,16 @@ bool WebBackend::TakeEvent(Event& event) {
         }
         // Buttons past the third (back, forward) are not the layer's.
         const bool mouse = event.Type == EventType::MouseDown || event.Type == EventType::MouseUp;
-        if (!mouse || fields[kButton] <= 2) {
-            return true;
+        if (mouse && fields[kButton] > 2) {
+            continue;
         }
+        // A press that moves the window is the page's, as a window manager's would be.
+        if (event.Type == EventType::MouseDown && event.Button == MouseButton::Left && dragTest_ &&
+            dragTest_(event.Window, event.X, event.Y)) {
+            PageBeginDrag(event.Window);
+            continue;
+        }
+        return true;
     }
 }
 
@@ -211,6 +220,10 @@ void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         ToRgba(frame, area, staging_);
         PagePresent(window, staging_.data(), area.Left, area.Top, area.Width, area.Height);
     }
+}
+
+void WebBackend::SetDragTest(DragTest test) {
+    dragTest_ = std::move(test);
 }
 
 int WebBackend::DesktopScale(int, int) {

@@ -30,6 +30,7 @@ public:
     void ActivateWindow(WindowId window, WindowId modalFor) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
+    void SetDragTest(DragTest test) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
@@ -44,6 +45,7 @@ private:
         bool Presented = false;
     };
     std::map<WindowId, Window> windows_;
+    DragTest dragTest_;
     // A changed area as the canvas wants it, RGBA bytes row after row.
     std::vector<uint8_t> staging_;
 };

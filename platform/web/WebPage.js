@@ -12,6 +12,9 @@ var TanglepathPage = (() => {
     const windows = new Map(); // id -> window record
     const queue = [];
     const pressed = new Map(); // mouse button -> id of the window that took the press
+    let pressPoint = null; // where the left button went down, in CSS pixels of the page
+    let pointer = null; // where the pointer is
+    let drag = null; // the window that follows the pointer, and where both started
     let nextId = 1;
     let topZ = 10;
     let textInput = false;
@@ -90,6 +93,10 @@ var TanglepathPage = (() => {
     }
 
     function place(win) {
+        if (win.moved) {
+            setPosition(win, win.left, win.top);
+            return;
+        }
         const owner = windows.get(win.owner);
         let left, top;
         if (owner && owner.visible) {
@@ -99,10 +106,30 @@ var TanglepathPage = (() => {
             left = Math.floor((window.innerWidth - win.cssWidth) / 2);
             top = Math.floor((window.innerHeight - win.cssHeight) / 2);
         }
-        win.left = Math.max(0, left);
-        win.top = Math.max(0, top);
-        win.canvas.style.left = win.left + "px";
-        win.canvas.style.top = win.top + "px";
+        setPosition(win, Math.max(0, left), Math.max(0, top));
+    }
+
+    function setPosition(win, left, top) {
+        win.left = left;
+        win.top = top;
+        win.canvas.style.left = left + "px";
+        win.canvas.style.top = top + "px";
+    }
+
+    // A dragged window keeps a corner of itself on the page, where the pointer can take it.
+    function follow(x, y) {
+        const win = windows.get(drag.id);
+        if (!win) {
+            drag = null;
+            return;
+        }
+        const grip = 40;
+        const left = Math.min(Math.max(drag.left + x - drag.x, grip - win.cssWidth),
+                              window.innerWidth - grip);
+        const top = Math.min(Math.max(drag.top + y - drag.y, 0), window.innerHeight - grip);
+        win.moved = true;
+        setPosition(win, Math.round(left), Math.round(top));
+        placeTextBox();
     }
 
     function placeAll() {
@@ -277,11 +304,20 @@ var TanglepathPage = (() => {
         window.addEventListener("mouseup", (e) => {
             const id = pressed.get(e.button) || windowOf(e.target);
             pressed.delete(e.button);
+            if (drag && e.button === 0) {
+                drag = null; // the window system's, as on the desktop: no release for the game
+                return;
+            }
             if (id) {
                 mouse(MouseUp, id, e);
             }
         }, true);
         window.addEventListener("mousemove", (e) => {
+            pointer = {x: e.clientX, y: e.clientY};
+            if (drag) {
+                follow(e.clientX, e.clientY);
+                return;
+            }
             // A window that took a press keeps the pointer until the release, as on the desktop.
             const id = pressed.size ? pressed.values().next().value : windowOf(e.target);
             if (id && windows.has(id)) {
@@ -331,6 +367,9 @@ var TanglepathPage = (() => {
             canvas.addEventListener("mousedown", (e) => {
                 e.preventDefault(); // keeps the focus where text input wants it
                 pressed.set(e.button, id);
+                if (e.button === 0) {
+                    pressPoint = pointer = {x: e.clientX, y: e.clientY};
+                }
                 mouse(MouseDown, id, e);
             });
             canvas.addEventListener("contextmenu", (e) => e.preventDefault());
@@ -367,6 +406,9 @@ var TanglepathPage = (() => {
         showWindow(id, visible) {
             const win = windows.get(id);
             if (win) {
+                if (visible && !win.visible) {
+                    win.moved = false; // each showing of a modal window is centred on its owner
+                }
                 win.visible = visible;
                 win.canvas.hidden = !visible;
                 if (!visible) {
@@ -374,6 +416,16 @@ var TanglepathPage = (() => {
                 }
                 place(win);
                 placeTextBox();
+            }
+        },
+
+        // The program found that the left press on the window grabs it: the window follows the
+        // pointer until the release, as a window manager would move it.
+        beginDrag(id) {
+            const win = windows.get(id);
+            if (win && pressed.get(0) === id && pressPoint) {
+                drag = {id, x: pressPoint.x, y: pressPoint.y, left: win.left, top: win.top};
+                follow(pointer.x, pointer.y);
             }
         },
 

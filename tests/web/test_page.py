@@ -102,6 +102,28 @@ class Page(GameTestCase):
         return all(image.pixel(left + x, top + y) == colour
                    for y, row in enumerate(rows) for x, colour in enumerate(row))
 
+    def test_a_drag_on_the_background_moves_the_window_and_about_opens_over_it(self):
+        main = self.start_game()
+        x, y = main["left"] + 560, main["top"] + 30  # the background, right of the board
+        self.page.mouse("mousePressed", x, y)
+        for step in range(1, 5):
+            self.page.mouse("mouseMoved", x - 10 * step, y + 5 * step)
+        self.page.wait_for(f"document.querySelector('canvas[title=Tanglepath]')"
+                           f".getBoundingClientRect().left === {main['left'] - 40}",
+                           what="the window to follow the pointer")
+        self.page.mouse("mouseReleased", x - 40, y + 20, buttons=0)
+        moved = self.page.window("Tanglepath")
+        self.assertEqual((moved["left"], moved["top"]), (main["left"] - 40, main["top"] + 20))
+        before = self.wait_head(lambda head: True, "the head")
+        self.wait_head(lambda head: head != before, "the game to go on")
+
+        self.page.click("Tanglepath", *ABOUT)
+        about = self.page.wait_window("About")
+        self.assertEqual((about["left"], about["top"]), (moved["left"] + 75, moved["top"] + 75))
+        self.page.key("Escape")
+        self.page.wait_gone("About")
+        self.assertEqual(self.page.window("Tanglepath")["left"], moved["left"], "it stays put")
+
 
 class HighDensityPage(GameTestCase):
     scale = 2
