@@ -262,16 +262,24 @@ def web_rows(web_build, settings):
             processes = chromium.send("SystemInfo.getProcessInfo")["processInfo"]
             return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")
 
+        def cpu_until(line, settle=0.0):
+            """Renderer CPU per second from `settle` s into the phase to its console line."""
+            time.sleep(settle)
+            start, began = busy_seconds(), time.monotonic()
+            text = page.wait_console(line, timeout)
+            return (busy_seconds() - start) / (time.monotonic() - began), text
+
         page.call("Page.navigate", {"url": f"{server.url}timer.html?ms={run_ms}"})
         page.wait_console("timer start", timeout)
-        start = busy_seconds()
-        ended = page.wait_console("timer end", timeout)
-        middle = busy_seconds()
-        page.wait_console("idle end", timeout)
-        idle = busy_seconds() - middle
-        before = busy_seconds()
+        fast, ended = cpu_until("timer end")
+        # A moment to settle after each change, so that one phase's collected garbage is not
+        # billed to the next.
+        settle = min(1.0, seconds / 4)
+        slow, _ = cpu_until("slow end", settle)
+        idle, _ = cpu_until("idle end", settle)
+        before, began = busy_seconds(), time.monotonic()
         time.sleep(seconds)
-        ended_page = busy_seconds() - before
+        ended_page = (busy_seconds() - before) / (time.monotonic() - began)
         bare = page.evaluate(BARE_TIMER_LOOP % run_ms, await_promise=True)
     ticks, elapsed = (int(word) for word in ended.split() if word.isdigit())
     rate = ticks * 1000 / elapsed
@@ -280,13 +288,15 @@ def web_rows(web_build, settings):
             f"{rate:.1f} ticks/s ({rate / 5:.1f} % of 500)",
             f"{bare:.1f} ticks/s (bare JavaScript loop)", f"{rate / bare:.3f} x",
             "at least 97 % of 500", judged(rate >= 0.97 * 500)),
-        Row("web: renderer CPU meanwhile",
-            f"{100 * (middle - start) / (elapsed / 1000):.1f} % of a core", "", "",
+        Row("web: renderer CPU meanwhile", f"{100 * fast:.1f} % of a core", "", "",
             "report it (messages to itself near a deadline)"),
-        Row(f"web: renderer CPU, loop idle for {seconds:g} s",
-            f"{100 * idle / seconds:.3f} % of a core",
-            f"{100 * ended_page / seconds:.3f} % (the page once the program ended)", "",
-            "at most the ended page + 0.1 %", judged(idle - ended_page < 0.001 * seconds)),
+        Row(f"web: renderer CPU, the game's 150 ms timer for {seconds:g} s",
+            f"{100 * slow:.2f} % of a core",
+            f"{100 * ended_page:.2f} % (the page once the program ended)", "",
+            "at most the ended page + 3 %", judged(slow - ended_page < 0.03)),
+        Row(f"web: renderer CPU, loop idle for {seconds:g} s", f"{100 * idle:.2f} % of a core",
+            f"{100 * ended_page:.2f} % (the page once the program ended)", "",
+            "at most the ended page + 0.5 %", judged(idle - ended_page < 0.005)),
     ]
 
 

@@ -1,6 +1,6 @@
 // The tick timer's real rate in a browser, for figures.py: a 2 ms timer on the web backend for
-// the run time the page passes (milliseconds), then the loop as long again with nothing to do.
-// Each phase's end goes to the console.
+// the run time the page passes (milliseconds), then the game's own 150 ms as long, then the loop
+// as long again with nothing to do. Each phase's end goes to the console.
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
     timer.SetEnabled(false);
     std::printf("timer end: %lld ticks in %lld ms\n", ticks,
                 static_cast<long long>(app.Now() - start));
+    timer.SetInterval(150);
+    timer.SetEnabled(true);
+    app.RunFor(runMs);
+    timer.SetEnabled(false);
+    std::printf("slow end\n");
     app.RunFor(runMs);
     std::printf("idle end\n");
     return 0;

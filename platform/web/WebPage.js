@@ -26,10 +26,13 @@ var TanglepathPage = (() => {
     let textBox = null;
 
     // Timers fire a millisecond early or late, often more, and browsers clamp a nested
-    // setTimeout to 4 ms: a timer only takes a long wait to two milliseconds before the
-    // deadline, and messages to ourselves, neither clamped nor coarse, cover the rest. Waking
-    // through a message also keeps the next wait's timer from counting as nested. Without a
-    // deadline nothing runs until an event comes.
+    // setTimeout to 4 ms. A long wait rests on a timer set for just past the deadline: a
+    // millisecond late costs a timer of that length nothing. A short one lets a timer take it to
+    // two milliseconds before the deadline and messages to ourselves, neither clamped nor
+    // coarse, cover the rest, so that a 2 ms timer keeps its rate. Waking through a message also
+    // keeps the next wait's timer from counting as nested. Without a deadline nothing runs
+    // until an event comes.
+    const kLongWaitMs = 10;
     const kTimerMarginMs = 2;
     const channel = new MessageChannel();
     let deadline = -1;
@@ -53,7 +56,9 @@ var TanglepathPage = (() => {
     }
     function approach() {
         const left = deadline - performance.now();
-        if (left >= kTimerMarginMs + 2) {
+        if (left >= kLongWaitMs) {
+            waitTimer = setTimeout(approach, Math.ceil(left));
+        } else if (left >= kTimerMarginMs + 2) {
             waitTimer = setTimeout(approach, Math.floor(left) - kTimerMarginMs);
         } else {
             postMessageToSelf();
