@@ -16,8 +16,8 @@ TEST_PACKAGES+=(openbox fluxbox)
 # The Wayland ring: screenshots and keys under sway.
 TEST_PACKAGES+=(grim wtype)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
-# its 32-bit half from the i386 architecture.
-WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64)
+# its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
+WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)
 # Packages of the WebAssembly build, and of the browser its tests drive.
 WEB_PACKAGES=(cmake make emscripten node-acorn binaryen python3)
 BROWSER_PACKAGES=(chromium)

@@ -83,7 +83,28 @@ class AboutWindow(UnderWine, test_about.AboutWindow):
 
 
 class Recording(UnderWine, test_recording.Recording):
-    pass
+    def test_a_name_pasted_from_the_clipboard_is_cut_to_the_box(self):
+        program, window = self.start_game()
+        self.assertTrue(self.play_until_a_food_is_eaten(window), "a food eaten")
+        prompt = self.display.find_window(name="^Form4$", timeout=30)
+        # The X clipboard, which Wine hands to the game as CF_UNICODETEXT.
+        text = os.path.join(self.workdir, "clipboard.txt")
+        with open(text, "w", encoding="utf-8") as f:
+            f.write("Zo\u00eb Quokka-Smith")
+        self.enterContext(harness.Program(
+            self.display, ["xclip", "-quiet", "-selection", "clipboard", "-i", text],
+            self.workdir))
+        self.display.key("ctrl+a", "ctrl+v")
+        self.save_screenshot(self.display.screenshot(prompt), "name-pasted")
+        self.display.click(prompt, 168 + 33, 41 + 12)
+        self.display.wait_gone(prompt)
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+        with open(self.score_file(), "rb") as f:
+            self.assertEqual(f.read()[:10], b"Zo\xeb Quokka")
+
+    def score_file(self):
+        return os.path.join(self.workdir, "hsco.dat")
 
 
 class WindowsOnly(UnderWine, harness.E2ETestCase):
