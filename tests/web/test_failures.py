@@ -26,5 +26,16 @@ class MissingProgram(GameTestCase):
         self.assertEqual(self.page.evaluate("document.querySelectorAll('canvas').length"), 0)
 
 
+class BrokenCanvas(GameTestCase):
+    # A browser whose canvases give no drawing context, as when it is out of graphics memory.
+    before_load = "HTMLCanvasElement.prototype.getContext = function () { return null; };"
+
+    def test_an_unexpected_failure_shows_on_the_page_and_nothing_waits(self):
+        text = self.page.wait_for(FAILED, what="the failure text")
+        self.assertIn("Tanglepath cannot start", text)
+        self.assertEqual(self.page.evaluate("document.querySelectorAll('canvas:not([hidden])')"
+                                            ".length"), 0)
+
+
 if __name__ == "__main__":
     unittest.main()
