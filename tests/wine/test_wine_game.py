@@ -225,6 +225,21 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         self.display.wait_gone(box)
         self.display.wait_gone(window)
 
+    def test_alt_f4_closes_as_the_window_system_would_and_writes_nothing(self):
+        table = self.prepared_table()
+        with open(self.score_file(), "wb") as f:
+            f.write(table)
+        program, window = self.start_game()
+        self.display.click(window, 527 + 35, 329 + 20)
+        about = self.display.find_window(name="^About$")
+        self.display.key("alt+F4")
+        self.display.wait_gone(about)
+        self.assertTrue(program.running(), "Alt+F4 closed the About window, not the game")
+        self.display.key("alt+F4")
+        self.assertEqual(program.wait(), 0)
+        with open(self.score_file(), "rb") as f:
+            self.assertEqual(f.read(), table)
+
     def test_the_end_of_the_session_ends_the_game_and_writes_nothing(self):
         table = self.prepared_table()
         with open(self.score_file(), "wb") as f:
