@@ -2,6 +2,7 @@
 
 #include "scores/HiScores.h"
 
+#include <cctype>
 #include <cerrno>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -47,6 +48,18 @@ std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char
         return std::nullopt;
     }
     return dataHome + "/tanglepath/" + kScoreFileName;
+}
+
+std::optional<std::string> WindowsUserScoreFilePath(const char* appData) {
+    const std::string folder = appData != nullptr ? appData : "";
+    const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+                       folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
+    const bool share = folder.rfind("\\\\", 0) == 0;
+    if (!drive && !share) {
+        return std::nullopt;
+    }
+    const bool separated = folder.back() == '\\' || folder.back() == '/';
+    return folder + (separated ? "" : "\\") + "Tanglepath\\" + kScoreFileName;
 }
 
 bool CreateFolderFor(const std::string& filePath) {

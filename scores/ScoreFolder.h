@@ -20,6 +20,11 @@ struct ScoreFileLocation {
 // relative as well. Either argument may be null.
 std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char* home);
 
+// Where the table lives on Windows for a player who keeps it in their data folder:
+// "%APPDATA%\Tanglepath\hsco.dat", in the roaming application data. Nothing when APPDATA is
+// unset, empty or not absolute (a drive letter and a backslash, or a network share).
+std::optional<std::string> WindowsUserScoreFilePath(const char* appData);
+
 // Creates the folder that holds filePath, and every missing folder above it, with mode 0700.
 // Folders that exist are left as they are. True when the folder exists afterwards.
 bool CreateFolderFor(const std::string& filePath);

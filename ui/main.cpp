@@ -38,11 +38,17 @@ int main(int argc, char** argv) {
     return ui::RunProgram(backend);
 #else
     if (commandLine.Options.UserScores) {
+#ifdef _WIN32
+        std::optional<std::string> path = scores::WindowsUserScoreFilePath(std::getenv("APPDATA"));
+        const char* needed = "APPDATA";
+#else
         std::optional<std::string> path =
             scores::UserScoreFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        const char* needed = "XDG_DATA_HOME or HOME";
+#endif
         if (!path) {
-            std::fprintf(stderr, "tanglepath: --user-scores needs XDG_DATA_HOME or HOME set to "
-                                 "an absolute folder\n");
+            std::fprintf(stderr, "tanglepath: --user-scores needs %s set to an absolute folder\n",
+                         needed);
             return 1;
         }
         TForm1::ScoreFile = {*path, true};

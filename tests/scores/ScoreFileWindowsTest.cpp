@@ -1,6 +1,7 @@
 // The score file on Windows: replaced through MoveFileExW, UTF-8 paths, and a table that
 // another program holds open.
 #include "scores/HiScores.h"
+#include "scores/ScoreFolder.h"
 #include "tests/scores/TableFiles.h"
 #include "tests/scores/TempDir.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -81,6 +83,39 @@ TEST(WindowsScoreFileTest, ATableHeldOpenByAnotherProgramIsReportedAndKept) {
     EXPECT_EQ(TableBytes(loaded), TableBytes(Table("Kept", 1)))
         << "an unreadable file changes nothing";
     EXPECT_EQ(ReadFile(path), TableBytes(before));
+}
+
+TEST(WindowsScoreFileTest, TheUserTableLivesInTheRoamingApplicationData) {
+    struct Case {
+        const char* AppData;
+        std::optional<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"C:\\Users\\Ada\\AppData\\Roaming",
+         "C:\\Users\\Ada\\AppData\\Roaming\\Tanglepath\\hsco.dat"},
+        {"D:\\", "D:\\Tanglepath\\hsco.dat"},
+        {"\\\\server\\home", "\\\\server\\home\\Tanglepath\\hsco.dat"},
+        {"Roaming", std::nullopt},
+        {"C:Roaming", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.AppData != nullptr ? c.AppData : "(unset)");
+        EXPECT_EQ(WindowsUserScoreFilePath(c.AppData), c.Expected);
+    }
+}
+
+TEST(WindowsScoreFileTest, TheFirstSaveMakesTheUserTablesFolder) {
+    TempDir dir;
+    const std::string path = *WindowsUserScoreFilePath(dir.Path().string().c_str());
+    std::ostringstream errors;
+
+    ASSERT_TRUE(CreateFolderFor(path));
+    SaveHiScores(Table("Ada", 4), path.c_str(), errors);
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadFile(dir.Path() / "Tanglepath" / "hsco.dat"), TableBytes(Table("Ada", 4)));
 }
 
 } // namespace
