@@ -55,7 +55,55 @@ class WindowManager:
                 self.__exit__(None, None, None)
                 raise RuntimeError(f"{self.name} did not start")
             time.sleep(0.05)
+        # Announced is not yet managing: a window mapped too early stays unmanaged. A probe
+        # window that the manager lists shows it takes new windows.
+        try:
+            self._probe()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
+
+    def _probe(self):
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                             ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        for name in ("XMapWindow", "XDestroyWindow"):
+            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        connection = xlib.XOpenDisplay(self.display.name.encode())
+        if not connection:
+            raise RuntimeError(f"cannot open display {self.display.name}")
+        # A probe mapped while the manager still starts up may be passed over for good; each
+        # attempt maps a new one, until the manager takes one.
+        try:
+            deadline = time.monotonic() + 3 * harness.DEFAULT_TIMEOUT
+            while True:
+                probe = xlib.XCreateSimpleWindow(connection,
+                                                 xlib.XDefaultRootWindow(connection), 0, 0, 10,
+                                                 10, 0, 0, 0)
+                xlib.XMapWindow(connection, probe)
+                xlib.XSync(connection, 0)
+                attempt = time.monotonic() + 1
+                managed = False
+                while not managed and time.monotonic() < attempt:
+                    managed = probe in [window for window, _ in clients(self.display)]
+                    time.sleep(0.05)
+                xlib.XDestroyWindow(connection, probe)
+                xlib.XSync(connection, 0)
+                if managed:
+                    return
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{self.name} manages no new window")
+        finally:
+            xlib.XCloseDisplay(connection)
 
     def running(self):
         """The manager announces itself on the root window once it manages the screen."""
@@ -106,8 +154,11 @@ def find_client(display, name, timeout=harness.DEFAULT_TIMEOUT):
         if len(found) == 1:
             return found[0]
         if time.monotonic() > deadline:
+            tree = display.run("xwininfo", "-root", "-tree").stdout.decode(errors="replace")
             raise AssertionError(f"no single viewable client {name!r} after {timeout} s: "
-                                 f"{clients(display)}")
+                                 f"{clients(display)}; windows named so: " +
+                                 "; ".join(line.strip() for line in tree.splitlines()
+                                           if re.search(name, line)))
         time.sleep(0.05)
 
 
@@ -152,3 +203,74 @@ def pointer_grabbed(display):
         return status == 1  # AlreadyGrabbed
     finally:
         xlib.XCloseDisplay(connection)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def request_state(display, window, state, add):
+    """Asks the window manager to add or remove one _NET_WM_STATE of a window, as a pager
+    would (a client message to the root window)."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_Event)]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.name.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display.name}")
+    try:
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = xlib.XInternAtom(connection, b"_NET_WM_STATE", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = 1 if add else 0
+        event.xclient.data[1] = xlib.XInternAtom(connection, state.encode(), 0)
+        event.xclient.data[3] = 1  # from an application
+        mask = (1 << 19) | (1 << 20)  # SubstructureNotify, SubstructureRedirect
+        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, mask,
+                        ctypes.byref(event))
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+# A state each manager shows in the property as soon as it grants it, and that changes
+# nothing the tests look at.
+SYNC_STATES = {
+    "openbox": "_NET_WM_STATE_DEMANDS_ATTENTION",
+    "fluxbox": "_NET_WM_STATE_STICKY",
+}
+
+
+def sync_with_manager(manager, window):
+    """Returns once the window manager has handled all the input sent before: it handles its
+    events in order, and answers a state request on `window` last."""
+    display, state = manager.display, SYNC_STATES[manager.name]
+    for add in (True, False):
+        request_state(display, window, state, add)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while (state in atoms(display, window, "_NET_WM_STATE")) != add:
+            if time.monotonic() > deadline:
+                raise AssertionError("the window manager did not answer a state request")
+            time.sleep(0.02)
+
+
+def active_window(display):
+    match = re.search(r"0x[0-9a-fA-F]+", prop(display, "root", "_NET_ACTIVE_WINDOW"))
+    return int(match.group(0), 16) if match else None

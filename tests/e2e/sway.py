@@ -34,6 +34,7 @@ class Window:
 class Session:
     def __init__(self):
         self.home = None
+        self.pointer = None
         self.compositor = None
         self.socket = None
         self.ipc = None
@@ -73,6 +74,14 @@ class Session:
                 if time.monotonic() > deadline:
                     raise RuntimeError("sway shows no output")
                 time.sleep(0.05)
+            # The pointer comes before any program, which finds the seat with a pointer then.
+            output = self.message("get_outputs")[0]["rect"]
+            helper = self.copy_in(harness.binary("TANGLEPATH_E2E_WAYLAND_POINTER"))
+            self.pointer = self._spawn([helper, str(output["width"]), str(output["height"])],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=None)
+            if self.pointer.stdout.readline() != b"ready\n":
+                raise RuntimeError("the virtual pointer did not start")
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -81,13 +90,23 @@ class Session:
     def __exit__(self, *exc):
         for process in reversed(self._processes):
             harness._kill_group(process)
-            if process.stderr is not None:
-                process.stderr.close()
+            for stream in (process.stdin, process.stdout, process.stderr):
+                if stream is not None:
+                    stream.close()
         self._processes = []
         if self.home is not None:
             shutil.rmtree(self.home, ignore_errors=True)
             self.home = None
         return False
+
+    def copy_in(self, program):
+        """A copy of a program that the player may run (the build tree may be closed to
+        them); returns its path."""
+        copy = os.path.join(self.home, os.path.basename(program))
+        shutil.copy(program, copy)
+        os.chmod(copy, 0o755)
+        self.own(copy)
+        return copy
 
     def own(self, *paths):
         """Hands files to the player, who must read or write them."""
@@ -103,11 +122,11 @@ class Session:
         env.update(extra or {})
         return env
 
-    def _spawn(self, args, extra=None, cwd=None, stdout=subprocess.DEVNULL,
-               stderr=subprocess.DEVNULL):
+    def _spawn(self, args, extra=None, cwd=None, stdin=subprocess.DEVNULL,
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL):
         process = subprocess.Popen(self._prefix + list(args), env=self.environment(extra),
-                                   cwd=cwd or self.home, stdin=subprocess.DEVNULL,
-                                   stdout=stdout, stderr=stderr, start_new_session=True)
+                                   cwd=cwd or self.home, stdin=stdin, stdout=stdout,
+                                   stderr=stderr, start_new_session=True)
         self._processes.append(process)
         return process
 
@@ -191,6 +210,14 @@ class Session:
         for keysym in keysyms:
             command += ["-k", keysym]
         self.run(*command)
+
+    def click(self, window, x, y):
+        """A left click at a client point of a window, through the virtual pointer."""
+        g = self.find_window(window.title).geometry
+        self.pointer.stdin.write(f"click {g.x + x} {g.y + y}\n".encode())
+        self.pointer.stdin.flush()
+        if self.pointer.stdout.readline() != b"ok\n":
+            raise RuntimeError("the virtual pointer stopped")
 
     def type(self, text):
         self.run("wtype", "-k", "Shift_L", text)

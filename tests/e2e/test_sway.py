@@ -2,12 +2,12 @@
 steered snake, the score file, keys from a brand-new virtual keyboard."""
 
 import os
-import shutil
 import time
 import unittest
 
 import harness
 import sway
+import test_recording
 from game_screen import Sprite, load_bmp
 
 NEW = (527, 248)  # the New button's top-left corner, client coordinates
@@ -17,12 +17,12 @@ class Sway(unittest.TestCase):
     def setUp(self):
         self.session = sway.Session().__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
-        self.game = os.path.join(self.session.home, "tanglepath")
-        shutil.copy(harness.binary("TANGLEPATH_BINARY"), self.game)
-        os.chmod(self.game, 0o755)
+        self.game = self.session.copy_in(harness.binary("TANGLEPATH_BINARY"))
         self.workdir = os.path.join(self.session.home, "work")
         os.mkdir(self.workdir)
-        self.session.own(self.game, self.workdir)
+        self.session.own(self.workdir)
+        # What the recording test's player does, on this desktop.
+        self.display = self.session
 
     def start_game(self):
         process = self.session.start([self.game], self.workdir)
@@ -79,6 +79,31 @@ class Sway(unittest.TestCase):
         self.assertEqual(self.wait_exit(process), 0, process.errors)
         with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
             self.assertEqual(f.read(), bytes(96))
+
+    # The recording test's player: steers to the food by the screen, reads the score.
+    play_until_a_food_is_eaten = test_recording.Recording.play_until_a_food_is_eaten
+    score_shows_points = test_recording.Recording.score_shows_points
+
+    def test_a_result_is_recorded_under_a_typed_name(self):
+        process, window = self.start_game()
+        first = self.wait_for_screen(
+            window, lambda image: image.count((0, 0, 128), 532, 216, 49, 13) > 0)
+        self.zero_ink = first.count((0, 0, 128), 532, 216, 49, 13)
+        self.play_until_a_food_is_eaten(window)
+
+        # Left alone, the snake runs into a wall and the game asks for a name.
+        prompt = self.session.find_window("Form4", timeout=30)
+        self.session.type("Ada Quokka")
+        # For people to look at; the keys and the click below reach the game in their order.
+        self.save(self.session.screenshot(prompt), "name-prompt")
+        self.session.click(prompt, 168 + 33, 41 + 12)
+        self.session.wait_gone("Form4")
+        self.session.key("Escape")
+        self.assertEqual(self.wait_exit(process), 0, process.errors)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            table = f.read()
+        self.assertEqual(table[:10], b"Ada Quokka")
+        self.assertGreaterEqual(int.from_bytes(table[10:12], "little"), 4, "at least the food")
 
     def test_a_tile_of_another_size_shows_the_picture_whole_and_the_rest_plain(self):
         process, window = self.start_game()

@@ -103,7 +103,15 @@ class Desktop(harness.E2ETestCase):
         about = self.open_modal(main, ABOUT, "About")
         self.wait_focus(about)
         self.display.click(main, *FRAME)
+        # The manager has taken the click (and perhaps focused the main window), the game has
+        # handed the keyboard back, and the manager knows it.
+        desktops.sync_with_manager(self.manager, main)
         self.wait_focus(about)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while desktops.active_window(self.display) != about:
+            if time.monotonic() > deadline:
+                self.fail("the window manager does not see the About window active")
+            time.sleep(0.05)
         # The window manager's own close key now closes the About window, not the game.
         self.display.key("alt+F4")
         self.display.wait_gone(about)
