@@ -2,6 +2,7 @@
 
 import os
 import struct
+import time
 
 # Client coordinates of the board image, and its cells.
 BOARD_LEFT = 10
@@ -66,3 +67,35 @@ def turn_towards(head, food, heading):
     if wanted == (-heading[0], -heading[1]):
         wanted = (0, -1) if head[1] >= ROWS - 2 else (0, 1)
     return wanted
+
+
+class FoodSeeker:
+    """Steers the head to the food, one turn per tick, from one reading of the board after
+    another. A stale reading on a slow machine can steer the snake into a wall: after 3 s with
+    no snake or no food in sight, `step` says so, and the caller starts a new game and calls
+    `restart`."""
+
+    NEW_GAME = "new game"
+
+    def __init__(self):
+        self.head_sprite, self.food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
+        self.restart()
+
+    def restart(self):
+        self.heading, self.last_head, self.last_seen = (1, 0), None, time.monotonic()
+
+    def step(self, image, origin_x=0, origin_y=0):
+        """The heading to press an arrow key for, NEW_GAME, or None for nothing yet."""
+        heads = self.head_sprite.find(image, origin_x, origin_y)
+        foods = self.food_sprite.find(image, origin_x, origin_y)
+        if len(heads) != 1 or len(foods) != 1:
+            return self.NEW_GAME if time.monotonic() - self.last_seen > 3 else None
+        self.last_seen = time.monotonic()
+        head, food = heads[0], foods[0]
+        if head == self.last_head or head == food:
+            return None  # one turn per tick: two within one tick can reverse into the neck
+        wanted = turn_towards(head, food, self.heading)
+        if wanted == self.heading:
+            return None
+        self.heading, self.last_head = wanted, head
+        return wanted

@@ -6,7 +6,7 @@ import time
 import unittest
 
 import harness
-from game_screen import Sprite, turn_towards
+from game_screen import FoodSeeker
 
 # Headings, as the arrow keys set them.
 KEYS = {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}
@@ -38,32 +38,20 @@ class Recording(harness.E2ETestCase):
         slow machine a stale screenshot can steer the snake into a wall: then it starts a new
         game with the New button and tries again, or, when the pointer must not move, returns
         False."""
-        head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
-        heading = (1, 0)
-        last_head = None
-        last_seen = time.monotonic()
+        seeker = FoodSeeker()
         deadline = time.monotonic() + 90
         while time.monotonic() < deadline:
             image = self.display.screenshot(window)
             if self.score_shows_points(image):
                 return True
-            heads, foods = head_sprite.find(image), food_sprite.find(image)
-            if len(heads) != 1 or len(foods) != 1:
-                if time.monotonic() - last_seen > 3:
-                    if not restart_with_new:
-                        return False
-                    self.display.click(window, 527 + 35, 248 + 20)  # New
-                    heading, last_head, last_seen = (1, 0), None, time.monotonic()
-                continue
-            last_seen = time.monotonic()
-            head, food = heads[0], foods[0]
-            if head == last_head or head == food:
-                continue  # one turn per tick: two within one tick can reverse into the neck
-            wanted = turn_towards(head, food, heading)
-            if wanted != heading:
-                self.display.key(KEYS[wanted])
-                heading = wanted
-                last_head = head
+            move = seeker.step(image)
+            if move == FoodSeeker.NEW_GAME:
+                if not restart_with_new:
+                    return False
+                self.display.click(window, 527 + 35, 248 + 20)  # New
+                seeker.restart()
+            elif move:
+                self.display.key(KEYS[move])
         self.fail("no food eaten within 90 s")
 
     def score_shows_points(self, image):

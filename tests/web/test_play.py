@@ -6,7 +6,7 @@ import time
 import unittest
 
 from game_page import NAVY, NEW, RED, SCORES, GameTestCase, canvas_image, board
-from game_screen import Sprite, turn_towards
+from game_screen import FoodSeeker
 
 # Headings, as the arrow keys set them.
 KEYS = {(1, 0): "ArrowRight", (-1, 0): "ArrowLeft", (0, 1): "ArrowDown", (0, -1): "ArrowUp"}
@@ -15,30 +15,21 @@ ENDED = "document.body.dataset.ended === 'true'"
 
 class Play(GameTestCase):
     def play_until_a_food_is_eaten(self):
-        """Steers the head to the food, one turn per tick, reading both from the canvas. A
-        stale reading can steer the snake into a wall: then New starts again."""
-        head_sprite, food_sprite = Sprite("HEAD"), Sprite("HUNDRED")
+        """Steers the head to the food, reading the board from the canvas; New starts again
+        when a stale reading steered the snake into a wall."""
+        seeker = FoodSeeker()
         zero_ink = board(self.page).count(NAVY, 532, 216, 49, 13)
-        heading, last_head, last_seen = (1, 0), None, time.monotonic()
         deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
             image = board(self.page)
             if image.count(NAVY, 532, 216, 49, 13) not in (0, zero_ink):
                 return
-            heads, foods = head_sprite.find(image), food_sprite.find(image)
-            if len(heads) != 1 or len(foods) != 1:
-                if time.monotonic() - last_seen > 3:
-                    self.page.click("Tanglepath", *NEW)
-                    heading, last_head, last_seen = (1, 0), None, time.monotonic()
-                continue
-            last_seen = time.monotonic()
-            head, food = heads[0], foods[0]
-            if head == last_head or head == food:
-                continue  # one turn per tick: two within one tick can reverse into the neck
-            wanted = turn_towards(head, food, heading)
-            if wanted != heading:
-                self.page.key(KEYS[wanted])
-                heading, last_head = wanted, head
+            move = seeker.step(image)
+            if move == FoodSeeker.NEW_GAME:
+                self.page.click("Tanglepath", *NEW)
+                seeker.restart()
+            elif move:
+                self.page.key(KEYS[move])
         self.fail("no food eaten within 120 s")
 
     def high_score_names(self):
