@@ -473,7 +473,9 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     // Made now, not at the first present: on X11 making it may replace the X window, and a
     // window that cannot show pixels must stop the start-up rather than run invisibly.
     if (SDL_GetWindowSurface(window) == nullptr) {
-        throw Error("cannot draw in the window \"" + options.Title + "\": " + SDL_GetError());
+        const std::string reason = SDL_GetError();
+        throw Error("cannot draw in the window \"" + options.Title +
+                    "\": " + (reason.empty() ? "the video driver gives it no surface" : reason));
     }
     SDL_SetWindowHitTest(window, HitTest, impl_.get());
     if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {

@@ -144,9 +144,9 @@ class Session:
         return json.loads(self.run(*command, *([payload] if payload else [])))
 
     def start(self, args, cwd, env=None):
-        """Starts a program as the player, with the Wayland driver; its stderr is collected."""
-        process = self._spawn(args, dict({"SDL_VIDEODRIVER": "wayland"}, **(env or {})),
-                              cwd=cwd, stderr=subprocess.PIPE)
+        """Starts a program as the player, in a session with no X display, as a Wayland
+        desktop without Xwayland has; its stderr is collected."""
+        process = self._spawn(args, env, cwd=cwd, stderr=subprocess.PIPE)
         process.errors = []
 
         def read():

@@ -128,6 +128,19 @@ class Sway(unittest.TestCase):
         self.session.key("Escape")
         self.assertEqual(self.wait_exit(process), 0, process.errors)
 
+    def test_a_window_that_cannot_draw_stops_the_start_up(self):
+        # Told from outside to draw without SDL's renderer, which Wayland windows need.
+        process = self.session.start([self.game], self.workdir,
+                                     {"SDL_FRAMEBUFFER_ACCELERATION": "0"})
+        self.addCleanup(self.report, process)
+        self.assertEqual(self.wait_exit(process), 1)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while not any("cannot draw in the window" in line for line in process.errors):
+            if time.monotonic() > deadline:
+                self.fail(f"no line on stderr: {process.errors}")
+            time.sleep(0.05)
+        self.assertEqual(self.session.windows(), [], "no window was shown")
+
     def test_keys_from_a_new_keyboard_at_once(self):
         # Each wtype call is a new virtual keyboard whose keys follow its keymap at once.
         for run in range(8):
