@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <fcntl.h>
+#include <string>
 #include <sys/types.h>
 
 namespace scores {
@@ -35,5 +36,10 @@ public:
 };
 
 FileCalls& SystemFileCalls();
+
+#ifdef _WIN32
+// A UTF-8 path as the UTF-16 that the Windows API's wide calls take.
+std::wstring WidePath(const char* utf8);
+#endif
 
 } // namespace scores

@@ -14,9 +14,7 @@
 
 namespace scores {
 
-namespace {
-
-std::wstring Wide(const char* utf8) {
+std::wstring WidePath(const char* utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     if (length <= 0) {
         return {};
@@ -26,6 +24,8 @@ std::wstring Wide(const char* utf8) {
     wide.pop_back();
     return wide;
 }
+
+namespace {
 
 // Binary: a points byte 0A must not become 0D 0A, nor a 1A end the reading.
 constexpr int kAlways = _O_BINARY | _O_NOINHERIT;
@@ -52,7 +52,7 @@ int ErrnoFrom(DWORD error) {
 } // namespace
 
 int FileCalls::Open(const char* path, int flags, mode_t mode) {
-    return ::_wopen(Wide(path).c_str(), flags | kAlways, mode & (_S_IREAD | _S_IWRITE));
+    return ::_wopen(WidePath(path).c_str(), flags | kAlways, mode & (_S_IREAD | _S_IWRITE));
 }
 
 int FileCalls::MakeTemp(char* pathTemplate) {
@@ -67,8 +67,8 @@ int FileCalls::MakeTemp(char* pathTemplate) {
         for (std::size_t i = length - 6; i < length; ++i) {
             pathTemplate[i] = kLetters[generator() % (sizeof kLetters - 1)];
         }
-        const int fd = ::_wopen(Wide(pathTemplate).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kAlways,
-                                _S_IREAD | _S_IWRITE);
+        const int fd = ::_wopen(WidePath(pathTemplate).c_str(),
+                                _O_RDWR | _O_CREAT | _O_EXCL | kAlways, _S_IREAD | _S_IWRITE);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -104,7 +104,7 @@ int FileCalls::Close(int fd) {
 
 int FileCalls::Rename(const char* from, const char* to) {
     // Replaces the old table in one step, and returns only once the move is on the disk.
-    if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+    if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         errno = ErrnoFrom(GetLastError());
         return -1;
@@ -113,7 +113,7 @@ int FileCalls::Rename(const char* from, const char* to) {
 }
 
 int FileCalls::Unlink(const char* path) {
-    return ::_wunlink(Wide(path).c_str());
+    return ::_wunlink(WidePath(path).c_str());
 }
 
 FileCalls& SystemFileCalls() {

@@ -6,6 +6,14 @@
 #include <cerrno>
 #include <sys/stat.h>
 #ifdef _WIN32
+#include "scores/FileCalls.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdlib>
 #include <direct.h>
 #endif
 
@@ -18,8 +26,13 @@ bool IsAbsolute(const char* path) {
 }
 
 bool IsFolder(const std::string& path) {
+#ifdef _WIN32
+    struct _stat info {};
+    return ::_wstat(WidePath(path.c_str()).c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
+#else
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
 }
 
 #ifdef _WIN32
@@ -30,7 +43,7 @@ constexpr const char* kSeparators = "/";
 
 int MakeFolder(const std::string& path) {
 #ifdef _WIN32
-    return ::_mkdir(path.c_str());
+    return ::_wmkdir(WidePath(path.c_str()).c_str());
 #else
     return ::mkdir(path.c_str(), 0700);
 #endif
@@ -61,6 +74,20 @@ std::optional<std::string> WindowsUserScoreFilePath(const char* appData) {
     const bool separated = folder.back() == '\\' || folder.back() == '/';
     return folder + (separated ? "" : "\\") + "Tanglepath\\" + kScoreFileName;
 }
+
+#ifdef _WIN32
+std::optional<std::string> WindowsUserScoreFilePath() {
+    // The wide variable: getenv's bytes are in the ANSI code page, not UTF-8.
+    const wchar_t* appData = ::_wgetenv(L"APPDATA");
+    if (appData == nullptr) {
+        return std::nullopt;
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, appData, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, appData, -1, utf8.data(), length, nullptr, nullptr);
+    return WindowsUserScoreFilePath(utf8.c_str());
+}
+#endif
 
 bool CreateFolderFor(const std::string& filePath) {
     const std::size_t slash = filePath.find_last_of(kSeparators);

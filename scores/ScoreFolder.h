@@ -24,6 +24,10 @@ std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char
 // "%APPDATA%\Tanglepath\hsco.dat", in the roaming application data. Nothing when APPDATA is
 // unset, empty or not absolute (a drive letter and a backslash, or a network share).
 std::optional<std::string> WindowsUserScoreFilePath(const char* appData);
+#ifdef _WIN32
+// The same for this process's APPDATA, read as UTF-8.
+std::optional<std::string> WindowsUserScoreFilePath();
+#endif
 
 // Creates the folder that holds filePath, and every missing folder above it, with mode 0700.
 // Folders that exist are left as they are. True when the folder exists afterwards.

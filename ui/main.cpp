@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 #else
     if (commandLine.Options.UserScores) {
 #ifdef _WIN32
-        std::optional<std::string> path = scores::WindowsUserScoreFilePath(std::getenv("APPDATA"));
+        std::optional<std::string> path = scores::WindowsUserScoreFilePath();
         const char* needed = "APPDATA";
 #else
         std::optional<std::string> path =

@@ -106,16 +106,20 @@ TEST(WindowsScoreFileTest, TheUserTableLivesInTheRoamingApplicationData) {
     }
 }
 
-TEST(WindowsScoreFileTest, TheFirstSaveMakesTheUserTablesFolder) {
+TEST(WindowsScoreFileTest, TheFirstSaveMakesTheUserTablesFolderWhateverItsName) {
     TempDir dir;
-    const std::string path = *WindowsUserScoreFilePath(dir.Path().string().c_str());
+    // A user name beyond the ANSI code page: "Łódź".
+    const std::string appData = dir.Path().string() + "\\\xC5\x81\xC3\xB3"
+                                                      "d\xC5\xBA";
+    const std::string path = *WindowsUserScoreFilePath(appData.c_str());
     std::ostringstream errors;
 
     ASSERT_TRUE(CreateFolderFor(path));
     SaveHiScores(Table("Ada", 4), path.c_str(), errors);
 
     EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(ReadFile(dir.Path() / "Tanglepath" / "hsco.dat"), TableBytes(Table("Ada", 4)));
+    EXPECT_EQ(ReadFile(dir.Path() / std::filesystem::path(u8"Łódź") / "Tanglepath" / "hsco.dat"),
+              TableBytes(Table("Ada", 4)));
 }
 
 } // namespace
