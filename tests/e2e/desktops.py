@@ -139,10 +139,16 @@ def atoms(display, window, name):
 
 
 def clients(display):
-    """(id, title) of the windows the manager maps, oldest first."""
+    """(id, title) of the windows the manager maps, oldest first. A window destroyed between
+    the list and the look at its title (a readiness probe, say) is left out."""
     text = prop(display, "root", "_NET_CLIENT_LIST")
-    ids = [int(m, 16) for m in re.findall(r"0x[0-9a-fA-F]+", text)]
-    return [(window, display.title(window)) for window in ids]
+    found = []
+    for window in (int(m, 16) for m in re.findall(r"0x[0-9a-fA-F]+", text)):
+        try:
+            found.append((window, display.title(window)))
+        except RuntimeError:
+            continue  # xwininfo: the window is gone
+    return found
 
 
 def find_client(display, name, timeout=harness.DEFAULT_TIMEOUT):
