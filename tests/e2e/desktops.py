@@ -8,6 +8,7 @@ Under a reparenting window manager the top-level windows are its frames; the pro
 windows are found through the manager's client list instead.
 """
 
+import contextlib
 import ctypes
 import os
 import re
@@ -17,6 +18,62 @@ import tempfile
 import time
 
 import harness
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+_XLIB = None
+
+
+def _xlib():
+    """libX11, with the signatures of the calls the tests make, loaded once."""
+    global _XLIB
+    if _XLIB is None:
+        xlib = ctypes.CDLL("libX11.so.6")
+        display, window = ctypes.c_void_p, ctypes.c_ulong
+        xlib.XOpenDisplay.restype = display
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [display]
+        xlib.XSync.argtypes = [display, ctypes.c_int]
+        xlib.XDefaultRootWindow.restype = window
+        xlib.XDefaultRootWindow.argtypes = [display]
+        xlib.XCreateSimpleWindow.restype = window
+        xlib.XCreateSimpleWindow.argtypes = [display, window, ctypes.c_int, ctypes.c_int,
+                                             ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
+                                             ctypes.c_ulong, ctypes.c_ulong]
+        xlib.XMapWindow.argtypes = [display, window]
+        xlib.XDestroyWindow.argtypes = [display, window]
+        xlib.XGrabPointer.argtypes = [display, window, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                      ctypes.c_int, window, ctypes.c_ulong, ctypes.c_ulong]
+        xlib.XUngrabPointer.argtypes = [display, ctypes.c_ulong]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [display, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [display, window, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(_Event)]
+        _XLIB = xlib
+    return _XLIB
+
+
+@contextlib.contextmanager
+def x_connection(display):
+    """(libX11, a connection of our own to the test's display), closed afterwards."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.name.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display.name}")
+    try:
+        yield xlib, connection
+    finally:
+        xlib.XCloseDisplay(connection)
 
 COMMANDS = {
     "openbox": ["openbox", "--sm-disable"],
@@ -65,25 +122,9 @@ class WindowManager:
         return self
 
     def _probe(self):
-        xlib = ctypes.CDLL("libX11.so.6")
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                             ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-        for name in ("XMapWindow", "XDestroyWindow"):
-            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        connection = xlib.XOpenDisplay(self.display.name.encode())
-        if not connection:
-            raise RuntimeError(f"cannot open display {self.display.name}")
         # A probe mapped while the manager still starts up may be passed over for good; each
         # attempt maps a new one, until the manager takes one.
-        try:
+        with x_connection(self.display) as (xlib, connection):
             deadline = time.monotonic() + 3 * harness.DEFAULT_TIMEOUT
             while True:
                 probe = xlib.XCreateSimpleWindow(connection,
@@ -102,8 +143,6 @@ class WindowManager:
                     return
                 if time.monotonic() > deadline:
                     raise RuntimeError(f"{self.name} manages no new window")
-        finally:
-            xlib.XCloseDisplay(connection)
 
     def running(self):
         """The manager announces itself on the root window once it manages the screen."""
@@ -188,58 +227,18 @@ def centred_over(owner, width, height, area):
 def pointer_grabbed(display):
     """Whether some client holds an active grab of the pointer (a window manager moving a
     window does): our own grab attempt on the root window fails then."""
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
-                                  ctypes.c_ulong]
-    xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = xlib.XOpenDisplay(display.name.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display.name}")
-    try:
+    with x_connection(display) as (xlib, connection):
         root = xlib.XDefaultRootWindow(connection)
         status = xlib.XGrabPointer(connection, root, 0, 0, 1, 1, 0, 0, 0)
         if status == 0:  # GrabSuccess
             xlib.XUngrabPointer(connection, 0)
         return status == 1  # AlreadyGrabbed
-    finally:
-        xlib.XCloseDisplay(connection)
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
 def request_state(display, window, state, add):
     """Asks the window manager to add or remove one _NET_WM_STATE of a window, as a pager
     would (a client message to the root window)."""
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(_Event)]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = xlib.XOpenDisplay(display.name.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display.name}")
-    try:
+    with x_connection(display) as (xlib, connection):
         event = _Event()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
@@ -252,8 +251,6 @@ def request_state(display, window, state, add):
         xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, mask,
                         ctypes.byref(event))
         xlib.XSync(connection, 0)
-    finally:
-        xlib.XCloseDisplay(connection)
 
 
 # A state each manager shows in the property as soon as it grants it, and that changes
