@@ -13,8 +13,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagi
 TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
 # Window managers for the desktop ring.
 TEST_PACKAGES+=(openbox fluxbox)
-# The Wayland ring: screenshots and keys under sway.
-TEST_PACKAGES+=(grim wtype libwayland-dev)
+# The Wayland ring: screenshots under sway, keys from a new keyboard, and the virtual pointer
+# and keyboard of the tests (its keymap from libxkbcommon).
+TEST_PACKAGES+=(grim wtype libwayland-dev libxkbcommon-dev)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)

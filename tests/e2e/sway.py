@@ -1,6 +1,7 @@
 """A headless sway for the end-to-end tests: the compositor and the game run as an
-unprivileged player (sway will not run as root), screenshots come from grim and keys from
-wtype, as a Wayland desktop would give them.
+unprivileged player (sway will not run as root), screenshots come from grim, clicks and keys
+from a virtual pointer and keyboard that last the whole session, as a Wayland desktop would
+give them.
 
     with sway.Session() as session:
         game = session.start([binary], cwd)
@@ -32,9 +33,11 @@ class Window:
 
 
 class Session:
-    def __init__(self):
+    def __init__(self, keyboard=True):
+        """Without a keyboard, the seat has none until a program makes one (wtype does)."""
+        self.keyboard = keyboard
         self.home = None
-        self.pointer = None
+        self.input = None
         self.compositor = None
         self.socket = None
         self.ipc = None
@@ -74,14 +77,15 @@ class Session:
                 if time.monotonic() > deadline:
                     raise RuntimeError("sway shows no output")
                 time.sleep(0.05)
-            # The pointer comes before any program, which finds the seat with a pointer then.
+            # The pointer and keyboard come before any program, which finds the seat with
+            # them then.
             output = self.message("get_outputs")[0]["rect"]
-            helper = self.copy_in(harness.binary("TANGLEPATH_E2E_WAYLAND_POINTER"))
-            self.pointer = self._spawn([helper, str(output["width"]), str(output["height"])],
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                       stderr=None)
-            if self.pointer.stdout.readline() != b"ready\n":
-                raise RuntimeError("the virtual pointer did not start")
+            helper = self.copy_in(harness.binary("TANGLEPATH_E2E_WAYLAND_INPUT"))
+            self.input = self._spawn([helper, str(output["width"]), str(output["height"])] +
+                                     ([] if self.keyboard else ["--no-keyboard"]),
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=None)
+            if self.input.stdout.readline() != b"ready\n":
+                raise RuntimeError("the virtual pointer and keyboard did not start")
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -203,21 +207,21 @@ class Session:
             region = ["-g", f"{g.x},{g.y} {g.width}x{g.height}"]
         return harness.Image.from_ppm(self.run("grim", *region, "-t", "ppm", "-"))
 
+    def send(self, command):
+        """A command to the virtual pointer and keyboard; returns once sway has its input."""
+        self.input.stdin.write(f"{command}\n".encode())
+        self.input.stdin.flush()
+        if self.input.stdout.readline() != b"ok\n":
+            raise RuntimeError(f"the virtual pointer and keyboard stopped at {command!r}")
+
     def key(self, *keysyms):
-        """Types keys (X keysym names) through a new virtual keyboard. Its first key is
-        sometimes lost, so a Shift press that means nothing goes first."""
-        command = ["wtype", "-k", "Shift_L"]
-        for keysym in keysyms:
-            command += ["-k", keysym]
-        self.run(*command)
+        """Presses and releases keys (X keysym names) on the session's keyboard."""
+        self.send("key " + " ".join(keysyms))
 
     def click(self, window, x, y):
         """A left click at a client point of a window, through the virtual pointer."""
         g = self.find_window(window.title).geometry
-        self.pointer.stdin.write(f"click {g.x + x} {g.y + y}\n".encode())
-        self.pointer.stdin.flush()
-        if self.pointer.stdout.readline() != b"ok\n":
-            raise RuntimeError("the virtual pointer stopped")
+        self.send(f"click {g.x + x} {g.y + y}")
 
     def type(self, text):
-        self.run("wtype", "-k", "Shift_L", text)
+        self.send("text " + text)

@@ -13,9 +13,13 @@ from game_screen import Sprite, load_bmp
 NEW = (527, 248)  # the New button's top-left corner, client coordinates
 
 
-class Sway(unittest.TestCase):
+class SwayCase(unittest.TestCase):
+    """A game under its own sway, with the session's keyboard unless told otherwise."""
+
+    keyboard = True
+
     def setUp(self):
-        self.session = sway.Session().__enter__()
+        self.session = sway.Session(keyboard=self.keyboard).__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
         self.game = self.session.copy_in(harness.binary("TANGLEPATH_BINARY"))
         self.workdir = os.path.join(self.session.home, "work")
@@ -53,6 +57,8 @@ class Sway(unittest.TestCase):
         os.makedirs(folder, exist_ok=True)
         image.save_png(os.path.join(folder, f"{self.id()}.{label}.png"))
 
+
+class Sway(SwayCase):
     def test_shows_its_pictures_is_steered_and_writes_the_table(self):
         process, window = self.start_game()
         self.assertEqual((window.geometry.width, window.geometry.height), (600, 450))
@@ -141,19 +147,27 @@ class Sway(unittest.TestCase):
             time.sleep(0.05)
         self.assertEqual(self.session.windows(), [], "no window was shown")
 
+
+class NewKeyboard(SwayCase):
+    """No keyboard until wtype makes one: the game's first keymap comes with the first keys."""
+
+    keyboard = False
+
     def test_keys_from_a_new_keyboard_at_once(self):
-        # Each wtype call is a new virtual keyboard whose keys follow its keymap at once.
+        # Each wtype call is a new virtual keyboard whose keys follow its keymap at once. The
+        # game must not fall over on them, so Escape is sent again until one ends it.
         for run in range(8):
             with self.subTest(run=run):
                 process, window = self.start_game()
                 self.session.run("wtype", "-k", "Down", "-k", "Left")
-                while process.poll() is None:
-                    self.session.key("Escape")
+                deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+                while process.poll() is None and time.monotonic() < deadline:
+                    self.session.run("wtype", "-k", "Escape")
                     try:
                         process.wait(timeout=1)
                     except Exception:
                         pass
-                self.assertEqual(process.returncode, 0, process.errors)
+                self.assertEqual(process.poll(), 0, process.errors)
 
 
 if __name__ == "__main__":
