@@ -152,6 +152,17 @@ Reported Report(std::vector<const char*> args) {
     return reported;
 }
 
+// Where --user-scores keeps the table, and the start of its help's second line.
+#ifdef _WIN32
+constexpr const char* kUserFolder = "%APPDATA%\\Tanglepath";
+constexpr const char* kOtherSystemsFolder = "XDG_DATA_HOME";
+constexpr const char* kSecondLine = "starting folder";
+#else
+constexpr const char* kUserFolder = "$XDG_DATA_HOME/tanglepath";
+constexpr const char* kOtherSystemsFolder = "APPDATA";
+constexpr const char* kSecondLine = "~/.local/share/tanglepath";
+#endif
+
 TEST(ReportCommandLine, HelpPrintsTheUsageWithEveryOptionOnStandardOutput) {
     const Reported help = Report({"--help"});
     EXPECT_EQ(help.Status, 0);
@@ -161,8 +172,15 @@ TEST(ReportCommandLine, HelpPrintsTheUsageWithEveryOptionOnStandardOutput) {
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     }
     // A help text of two lines continues in the help column.
-    EXPECT_NE(help.Out.find("\n                      ~/.local/share/tanglepath"), std::string::npos)
+    EXPECT_NE(help.Out.find("\n                      " + std::string(kSecondLine)),
+              std::string::npos)
         << help.Out;
+}
+
+TEST(ReportCommandLine, HelpNamesTheFolderOfTheUserTableOnThisSystem) {
+    const std::string help = Report({"--help"}).Out;
+    EXPECT_NE(help.find(kUserFolder), std::string::npos) << help;
+    EXPECT_EQ(help.find(kOtherSystemsFolder), std::string::npos) << help;
 }
 
 TEST(ReportCommandLine, VersionPrintsTheNameAndVersion) {
