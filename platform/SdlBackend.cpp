@@ -332,7 +332,6 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // Closing the last window is a close request like any other, not the session's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
 
     GoWithoutAutolaunchedBus();
 
@@ -369,6 +368,10 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
         // drivers (Wayland) have no surface but the renderer's.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlx11::InstallErrorHandler();
+    } else {
+        // That renderer stretches the surface over a window of a scaled output: pixel blocks,
+        // never a blur.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     }
     // SDL starts with text input on; it is wanted only while an edit box has the focus.
     SDL_StopTextInput();
@@ -462,6 +465,12 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (!options.TaskbarEntry) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
+    }
+    if (!impl_->x11) {
+        // On an output the compositor scales (Wayland), the window gets buffers of the
+        // output's pixels while its surface and every coordinate stay logical: the compositor
+        // no longer blurs a small buffer up.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     }
     const int scale = std::clamp(options.Scale, 1, kMaxScale);
     SDL_Window* window =

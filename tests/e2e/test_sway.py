@@ -2,6 +2,7 @@
 steered snake, the score file, keys from a brand-new virtual keyboard."""
 
 import os
+import re
 import time
 import unittest
 
@@ -34,8 +35,10 @@ class SwayCase(unittest.TestCase):
         return process, self.session.find_window("Tanglepath")
 
     def report(self, process):
-        if process.errors:
-            print("\n".join(process.errors))
+        # The Wayland client library's own log, when asked for, is read by the test instead.
+        lines = [line for line in process.errors if not re.match(r"\[\s*\d+\.\d+\]", line)]
+        if lines:
+            print("\n".join(lines))
 
     def wait_exit(self, process):
         try:
@@ -133,6 +136,32 @@ class Sway(SwayCase):
         self.assertTrue(whole_and_plain(image))
         self.session.key("Escape")
         self.assertEqual(self.wait_exit(process), 0, process.errors)
+
+    def test_on_a_doubled_output_the_window_gets_buffers_of_the_output_pixels(self):
+        # A compositor that enlarges a small buffer may blur it; a buffer of the output's own
+        # pixels, each of the game's pixels a block of four, needs no enlarging.
+        self.session.message("command", "output * resolution 2560x1800 scale 2")
+        process = self.session.start([self.game], self.workdir, {"WAYLAND_DEBUG": "client"})
+        self.addCleanup(self.report, process)
+        window = self.session.find_window("Tanglepath")
+        self.assertEqual((window.geometry.width, window.geometry.height), (600, 450),
+                         "the window keeps its size in the output's logical pixels")
+        new = load_bmp("NEW1")
+
+        def doubled(image):
+            return image.width == 1200 and all(
+                image.pixel(2 * (NEW[0] + x) + dx, 2 * (NEW[1] + y) + dy) == new[y][x]
+                for y in range(40) for x in range(70) for dy in (0, 1) for dx in (0, 1))
+
+        image = self.wait_for_screen(window, doubled)
+        self.save(image, "doubled-output")
+        self.assertTrue(doubled(image), "the New button, each pixel a block of four")
+        self.session.key("Escape")
+        self.assertEqual(self.wait_exit(process), 0)
+        requests = [line for line in process.errors if " -> " in line]
+        self.assertTrue(any(re.search(r"\.set_buffer_scale\(2\)", line) for line in requests))
+        self.assertTrue(any(re.search(r"\.create_buffer\(.*, 1200, 900, \d+, \d+\)", line)
+                            for line in requests), "a buffer of the main window's 1200 x 900")
 
     def test_a_window_that_cannot_draw_stops_the_start_up(self):
         # Told from outside to draw without SDL's renderer, which Wayland windows need.
