@@ -25,15 +25,17 @@ var TanglepathPage = (() => {
     let density = 1; // backing-store pixels per CSS pixel
     let textBox = null;
 
-    // Timers fire a millisecond early or late, often more, and browsers clamp a nested
+    // Timers fire late, often by more than a millisecond, and browsers clamp a nested
     // setTimeout to 4 ms. A long wait rests on a timer set for just past the deadline: a
-    // millisecond late costs a timer of that length nothing. A short one lets a timer take it to
-    // two milliseconds before the deadline and messages to ourselves, neither clamped nor
-    // coarse, cover the rest, so that a 2 ms timer keeps its rate. Waking through a message also
-    // keeps the next wait's timer from counting as nested. Without a deadline nothing runs
-    // until an event comes.
+    // millisecond late costs a timer of that length nothing. A short one sleeps on a timer to
+    // half a millisecond before the deadline when there is room for one of a millisecond, and
+    // messages to ourselves, neither clamped nor coarse, cover the rest, so that a 2 ms timer
+    // keeps its rate: spinning on messages all the way burns a core, and a renderer that does
+    // is stalled for milliseconds more often than one that sleeps. Waking through a message
+    // also keeps the next wait's timer from counting as nested. Without a deadline nothing
+    // runs until an event comes.
     const kLongWaitMs = 10;
-    const kTimerMarginMs = 2;
+    const kTimerMarginMs = 0.5;
     const channel = new MessageChannel();
     let deadline = -1;
     let messagePosted = false;
@@ -58,8 +60,8 @@ var TanglepathPage = (() => {
         const left = deadline - performance.now();
         if (left >= kLongWaitMs) {
             waitTimer = setTimeout(approach, Math.ceil(left));
-        } else if (left >= kTimerMarginMs + 2) {
-            waitTimer = setTimeout(approach, Math.floor(left) - kTimerMarginMs);
+        } else if (left >= kTimerMarginMs + 1) {
+            waitTimer = setTimeout(approach, Math.floor(left - kTimerMarginMs));
         } else {
             postMessageToSelf();
         }
