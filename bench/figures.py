@@ -219,12 +219,18 @@ def wine_timer_rows(windows_build, settings, server):
 
 # The web build in headless Chromium.
 
-# The timer's rule (Timer::Fire) in bare JavaScript, waiting by messages to itself: the best
-# rate this browser gives on this machine now, the baseline of the web backend's rate.
+# The timer's rule (Timer::Fire) in bare JavaScript, waiting as the page does (a timer to half a
+# millisecond before the deadline, then messages to itself): the best rate this browser gives on
+# this machine now, the baseline of the web backend's rate.
 BARE_TIMER_LOOP = """new Promise((resolve) => {
     const channel = new MessageChannel();
     const start = performance.now();
     let deadline = Math.floor(start) + 2, ticks = 0;
+    function approach() {
+        const left = deadline - performance.now();
+        if (left >= 1.5) setTimeout(approach, Math.floor(left - 0.5));
+        else channel.port2.postMessage(0);
+    }
     channel.port1.onmessage = () => {
         const now = Math.floor(performance.now());
         if (now >= deadline) {
@@ -236,9 +242,9 @@ BARE_TIMER_LOOP = """new Promise((resolve) => {
                 return;
             }
         }
-        channel.port2.postMessage(0);
+        approach();
     };
-    channel.port2.postMessage(0);
+    approach();
 })"""
 
 
