@@ -49,7 +49,7 @@ int ScaleForDesktop(const DesktopHints& hints, int width, int height) {
     int scale = PositiveInteger(hints.GdkScale);
     if (scale == 0) {
         const double dpi = XftDpi(hints.XResources);
-        scale = ScaleForDpi(dpi > 0 ? dpi : hints.DisplayDpi);
+        scale = ScaleForDpi(dpi > 0 ? dpi : hints.DisplayDpi / std::max(1.0, hints.OutputScale));
     }
     scale = std::clamp(scale, 1, kMaxScale);
     while (scale > 1 && ((hints.WorkAreaWidth > 0 && width * scale > hints.WorkAreaWidth) ||

@@ -8,16 +8,20 @@ namespace platform {
 struct DesktopHints {
     std::string GdkScale;   // the GDK_SCALE variable
     std::string XResources; // the X resource database as text ("Xft.dpi:\t192" among others)
-    double DisplayDpi = 0;  // the display's DPI or output scale times 96, as SDL reports it
-    int WorkAreaWidth = 0;  // the screen's work area in its pixels
+    double DisplayDpi = 0;  // the display's DPI in its real pixels, as SDL reports it
+    int WorkAreaWidth = 0;  // the screen's work area in the pixels windows are sized in
     int WorkAreaHeight = 0;
+    // Real pixels per window pixel where the compositor scales the output itself (Wayland):
+    // that much of the display's density is served already.
+    double OutputScale = 1;
 };
 
 // The whole factor closest to `dpi` / 96, halves rounding up: 144 dpi gives 2.
 int ScaleForDpi(double dpi);
 
-// The first hint that names a scale (GDK_SCALE, then Xft.dpi, then the display), 1 when none
-// does, lowered until a window of `width` x `height` logical pixels fits the work area.
+// The first hint that names a scale (GDK_SCALE, then Xft.dpi, then the display's DPI less the
+// output's own scale), 1 when none does, lowered until a window of `width` x `height` logical
+// pixels fits the work area.
 int ScaleForDesktop(const DesktopHints& hints, int width, int height);
 
 } // namespace platform

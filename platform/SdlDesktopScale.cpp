@@ -30,6 +30,28 @@ std::string XResourceText() {
     return result;
 }
 
+// Real pixels per window pixel on a compositor that scales its outputs (Wayland), read off a
+// window that asks for them and is never shown; 1 elsewhere.
+double OutputScale() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0) {
+        return 1;
+    }
+    SDL_Window* probe = SDL_CreateWindow(
+        "", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1;
+    }
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(probe, &width, &height);
+    SDL_GetWindowSizeInPixels(probe, &pixelWidth, &pixelHeight);
+    SDL_DestroyWindow(probe);
+    return width > 0 && pixelWidth > width ? static_cast<double>(pixelWidth) / width : 1;
+}
+
 } // namespace
 
 int SdlBackend::DesktopScale(int width, int height) {
@@ -42,6 +64,7 @@ int SdlBackend::DesktopScale(int width, int height) {
     if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0) {
         hints.DisplayDpi = diagonal;
     }
+    hints.OutputScale = OutputScale();
     SDL_Rect work{};
     if (SDL_GetDisplayUsableBounds(0, &work) == 0) {
         hints.WorkAreaWidth = work.w;
