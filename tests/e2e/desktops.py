@@ -78,6 +78,7 @@ def x_connection(display):
 COMMANDS = {
     "openbox": ["openbox", "--sm-disable"],
     "fluxbox": ["fluxbox", "-no-slit"],
+    "icewm": ["icewm"],
 }
 
 # Files in the manager's home. fluxbox otherwise sets a wallpaper through a helper that fails
@@ -258,6 +259,7 @@ def request_state(display, window, state, add):
 SYNC_STATES = {
     "openbox": "_NET_WM_STATE_DEMANDS_ATTENTION",
     "fluxbox": "_NET_WM_STATE_STICKY",
+    "icewm": "_NET_WM_STATE_DEMANDS_ATTENTION",
 }
 
 

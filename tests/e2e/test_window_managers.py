@@ -21,6 +21,8 @@ class Desktop(harness.E2ETestCase):
     MANAGER = None
     # Starts per run of the start-up test; fluxbox lost this race in two starts out of three.
     STARTS = 4
+    # Whether the manager lets a program move its window partly off the screen.
+    MOVES_OFF_SCREEN = True
 
     def setUp(self):
         super().setUp()
@@ -124,7 +126,10 @@ class Desktop(harness.E2ETestCase):
         area = desktops.work_area(self.display)
         start = self.display.geometry(main)
         # Moved 200 px, then partly off the screen, where the About window must stay inside.
-        for x, y in ((start.x + 200, start.y), (area[0] - 200, area[1] + 20)):
+        places = [(start.x + 200, start.y)]
+        if self.MOVES_OFF_SCREEN:
+            places.append((area[0] - 200, area[1] + 20))
+        for x, y in places:
             with self.subTest(main_at=(x, y)):
                 self.move_main(main, x, y)
                 about = self.open_modal(main, ABOUT, "About")
@@ -209,6 +214,12 @@ class Openbox(Desktop):
 class Fluxbox(Desktop):
     MANAGER = "fluxbox"
     STARTS = 15
+
+
+class IceWM(Desktop):
+    MANAGER = "icewm"
+    # It keeps every window it is asked to move inside the screen.
+    MOVES_OFF_SCREEN = False
 
 
 del Desktop
