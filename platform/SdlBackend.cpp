@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,8 @@ struct WindowSlot {
     const Bitmap* Frame = nullptr;
     // The window this one is the modal dialog of at its next showing.
     WindowId ModalFor = kNoWindow;
+    // On X11, what presenting only some areas keeps of the window.
+    sdlx11::PutTarget Put;
 };
 
 ShiftState ShiftFrom(Uint16 mod) {
@@ -208,6 +211,15 @@ bool IsInvisibleDriver(const char* driver) {
 } // namespace
 
 struct SdlBackend::Impl {
+    // The clock starts with the backend; microseconds, so that a wait ends on the millisecond
+    // its deadline names rather than up to one later.
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    int64_t NowUs() const {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
     std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
     DragTest dragTest;
     bool x11 = false;
@@ -225,6 +237,32 @@ struct SdlBackend::Impl {
         Event out;
         const WindowId id = MouseWindow(SDL_GetWindowID(window), x, y, out);
         return id != kNoWindow && dragTest && dragTest(id, out.X, out.Y);
+    }
+
+    // SDL's pump reads the X connection and does SDL's own timed work (delayed focus
+    // changes, signals turned into a quit). The loop asks for events several times a tick; on
+    // X11 one pump after each wait serves them all, since the wait looks at the connection
+    // before it sleeps, and a loop that never waits still pumps every millisecond.
+    static constexpr int64_t kNotPumped = INT64_MIN / 2;
+    static constexpr int64_t kPumpSpacingUs = 1000;
+    int64_t pumpedUs = kNotPumped;
+    bool PumpDue() {
+        if (x11 && NowUs() - pumpedUs < kPumpSpacingUs &&
+            !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            return false;
+        }
+        pumpedUs = NowUs();
+        return true;
+    }
+
+    // Any window of ours: on X11 they share SDL's one connection.
+    SDL_Window* AnyWindow() const {
+        for (const WindowSlot& slot : slots) {
+            if (slot.Window != nullptr) {
+                return slot.Window;
+            }
+        }
+        return nullptr;
     }
 
     WindowSlot* Slot(WindowId id) {
@@ -393,7 +431,7 @@ SdlBackend::~SdlBackend() {
 }
 
 int64_t SdlBackend::NowMs() {
-    return static_cast<int64_t>(SDL_GetTicks64());
+    return impl_->NowUs() / 1000;
 }
 
 bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
@@ -402,17 +440,27 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         int got = 0;
         if (deadlineMs == kForever) {
             got = SDL_WaitEvent(&in);
-        } else {
-            const int64_t remaining = deadlineMs - NowMs();
-            if (remaining <= 0) {
-                got = SDL_PollEvent(&in);
-                if (got == 0) {
-                    return false;
-                }
-            } else {
-                got = SDL_WaitEventTimeout(&in,
-                                           static_cast<int>(std::min<int64_t>(remaining, INT_MAX)));
+        } else if (impl_->PumpDue()) {
+            got = SDL_PollEvent(&in);
+        }
+        if (got == 0 && deadlineMs != kForever) {
+            const int64_t remainingUs = deadlineMs * 1000 - impl_->NowUs();
+            if (remainingUs <= 0) {
+                return false;
             }
+            // Events SDL queued itself since its last pump (a window shown) are no reason to
+            // sleep.
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                continue;
+            }
+            if (impl_->x11 && impl_->AnyWindow() != nullptr &&
+                sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs)) {
+                impl_->pumpedUs = Impl::kNotPumped;
+                continue;
+            }
+            // Whole milliseconds, rounded up so as not to wake before the deadline.
+            got = SDL_WaitEventTimeout(
+                &in, static_cast<int>(std::min<int64_t>((remainingUs + 999) / 1000, INT_MAX)));
         }
         if (got != 0 && impl_->Translate(in, event)) {
             return true;
@@ -620,11 +668,15 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             const Rect shown = ToWindow(area, scale);
             rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
         }
+        const int count = static_cast<int>(rects.size());
         if (margins) {
             SDL_UpdateWindowSurface(slot->Window);
-        } else if (!rects.empty()) {
-            SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(),
-                                         static_cast<int>(rects.size()));
+        } else if (count > 0 &&
+                   (all || !impl_->x11 ||
+                    !sdlx11::PutRects(slot->Window, target, rects.data(), count, slot->Put))) {
+            // SDL's X11 driver waits for the server after every put; a whole frame is rare
+            // enough to leave to it.
+            SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(), count);
         }
         slot->Presented = true;
         return;

@@ -4,8 +4,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace platform::sdlx11 {
 
@@ -51,6 +56,27 @@ void SetAtoms(Display* display, Window window, const char* property, const Atom*
                     reinterpret_cast<const unsigned char*>(atoms), count);
 }
 
+// The surface's pixels as an image in this machine's byte order; Xlib swaps them for a server
+// of the other order.
+XImage ImageOf(SDL_Surface* surface, int depth) {
+    XImage image{};
+    image.width = surface->w;
+    image.height = surface->h;
+    image.format = ZPixmap;
+    image.data = static_cast<char*>(surface->pixels);
+    image.byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = surface->pitch;
+    image.bits_per_pixel = 32;
+    image.red_mask = surface->format->Rmask;
+    image.green_mask = surface->format->Gmask;
+    image.blue_mask = surface->format->Bmask;
+    return image;
+}
+
 } // namespace
 
 bool Running() {
@@ -89,6 +115,63 @@ void PrepareMap(SDL_Window* window, bool dialog, bool skipTaskbar) {
     }
     SetAtoms(display, xwindow, "_NET_WM_STATE", states, count);
     XFlush(display);
+}
+
+bool WaitForInput(SDL_Window* window, int64_t timeoutUs) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!Running() || !XWindowOf(window, display, xwindow)) {
+        return false;
+    }
+    // Xlib may have read events off the connection while it waited for a reply.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) {
+        return true;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(timeoutUs / 1000000),
+                           static_cast<long>(timeoutUs % 1000000) * 1000};
+    // A signal cuts the wait short; the caller's next pump turns it into SDL's quit event.
+    ppoll(&connection, 1, &timeout, nullptr);
+    return true;
+}
+
+bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,
+              PutTarget& target) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (surface->format->format != SDL_PIXELFORMAT_RGB888 || !Running() ||
+        !XWindowOf(window, display, xwindow)) {
+        return false;
+    }
+    if (target.Window != xwindow) {
+        if (target.Gc != nullptr) {
+            XFreeGC(display, static_cast<GC>(target.Gc));
+        }
+        target = PutTarget{};
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, xwindow, &attributes) == 0) {
+            return false;
+        }
+        target.Gc = XCreateGC(display, xwindow, 0, nullptr);
+        target.Depth = attributes.depth;
+        target.Window = xwindow;
+    }
+    XImage image = ImageOf(surface, target.Depth);
+    if (XInitImage(&image) == 0) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int left = std::max(rects[i].x, 0);
+        const int top = std::max(rects[i].y, 0);
+        const int right = std::min(rects[i].x + rects[i].w, surface->w);
+        const int bottom = std::min(rects[i].y + rects[i].h, surface->h);
+        if (right > left && bottom > top) {
+            XPutImage(display, xwindow, static_cast<GC>(target.Gc), &image, left, top, left, top,
+                      static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+        }
+    }
+    XFlush(display);
+    return true;
 }
 
 bool FocusIfViewable(SDL_Window* window) {

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
-// What window managers need from our windows that SDL 2.26's X11 driver leaves out, done
-// through Xlib. Only for SDL's X11 driver: every function checks, so other drivers never reach
-// Xlib.
+#include <cstdint>
+
+// What window managers need from our windows that SDL 2.26's X11 driver leaves out, and a
+// cheaper wait and partial present than its own, done through Xlib. Only for SDL's X11 driver:
+// every function checks, so other drivers never reach Xlib.
 namespace platform::sdlx11 {
 
 // Whether SDL's video runs on its X11 driver.
@@ -18,6 +20,25 @@ void InstallErrorHandler();
 // Sets the window type and states that a window manager reads when the window is mapped; it
 // drops the states of a window it unmaps, so this comes before every showing.
 void PrepareMap(SDL_Window* window, bool dialog, bool skipTaskbar);
+
+// Sleeps until the window's X connection has input or `timeoutUs` has passed, sending what
+// Xlib holds first; returns at once when Xlib has events queued already. SDL's own wait counts
+// whole milliseconds and pumps twice around it. False off X11, having waited for nothing.
+bool WaitForInput(SDL_Window* window, int64_t timeoutUs);
+
+// What PutRects keeps of a window between presents: its graphics context and depth, made once
+// for the X window they name.
+struct PutTarget {
+    unsigned long Window = 0;
+    void* Gc = nullptr;
+    int Depth = 0;
+};
+
+// Sends areas of the window's surface to the X window with plain XPutImage and flushes: the
+// pixels travel in the requests, so unlike SDL's shared-memory put nothing waits for the server.
+// Only for 32-bit RGB888 surfaces; returns false, having sent nothing, for any other, or off X11.
+bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,
+              PutTarget& target);
 
 // Gives the window the input focus if it is viewable (a window manager may map its frame some
 // time after the window); returns false when it is not yet.

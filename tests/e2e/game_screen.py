@@ -39,6 +39,19 @@ def load_bmp(name):
     return rows
 
 
+def scaled_mismatch(image, left, top, rows, scale):
+    """The first window pixel where the image does not show `rows` (a picture's (r, g, b) rows)
+    at logical (left, top) with every pixel a `scale` x `scale` block, or None."""
+    for y, row in enumerate(rows):
+        for x, colour in enumerate(row):
+            for dy in range(scale):
+                for dx in range(scale):
+                    at = ((left + x) * scale + dx, (top + y) * scale + dy)
+                    if image.pixel(*at) != colour:
+                        return at
+    return None
+
+
 class Sprite:
     """A 10 x 10 picture, recognised on the board by a few of its pixels."""
 

@@ -4,7 +4,7 @@ mapped back."""
 import unittest
 
 import harness
-from game_screen import BOARD_LEFT, BOARD_TOP, load_bmp
+from game_screen import BOARD_LEFT, BOARD_TOP, load_bmp, scaled_mismatch
 
 SCALE = 2
 NEW_BUTTON = (527, 248)
@@ -13,16 +13,9 @@ GAME_OVER_BANNER = (28, 138)
 
 
 def doubled_matches(image, left, top, rows):
-    """Whether the image shows `rows` (a picture's (r, g, b) rows) at logical (left, top), every
-    pixel as a SCALE x SCALE block; returns the first window pixel that differs, or None."""
-    for y, row in enumerate(rows):
-        for x, colour in enumerate(row):
-            for dy in range(SCALE):
-                for dx in range(SCALE):
-                    at = ((left + x) * SCALE + dx, (top + y) * SCALE + dy)
-                    if image.pixel(*at) != colour:
-                        return at
-    return None
+    """Whether the image shows `rows` at logical (left, top), every pixel doubled; returns the
+    first window pixel that differs, or None."""
+    return scaled_mismatch(image, left, top, rows, SCALE)
 
 
 class ScaledGame(harness.E2ETestCase):
