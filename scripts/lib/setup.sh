@@ -12,7 +12,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagi
 # headless Wayland compositor for the app ID.
 TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
 # Window managers for the desktop ring.
-TEST_PACKAGES+=(openbox fluxbox icewm)
+TEST_PACKAGES+=(openbox fluxbox icewm xfwm4 dbus-bin)
 # The Wayland ring: screenshots under sway, keys from a new keyboard, and the virtual pointer
 # and keyboard of the tests (its keymap from libxkbcommon).
 TEST_PACKAGES+=(grim wtype libwayland-dev libxkbcommon-dev)

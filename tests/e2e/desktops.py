@@ -13,6 +13,7 @@ import ctypes
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -79,6 +80,20 @@ COMMANDS = {
     "openbox": ["openbox", "--sm-disable"],
     "fluxbox": ["fluxbox", "-no-slit"],
     "icewm": ["icewm"],
+    # Its settings come from xfconfd over a session bus of its own, without which it runs on
+    # missing defaults and does not composite.
+    "xfwm4": ["dbus-run-session", "--", "xfwm4"],
+}
+
+# Variables of the manager's environment beyond the display's.
+ENVIRONMENTS = {
+    "xfwm4": {"NO_AT_BRIDGE": "1"},  # no accessibility bus beside it
+}
+
+# Helpers a manager starts that leave its process group (xfconfd runs as a daemon): stopped
+# with the manager, being part of the desktop and not of the program under test.
+HELPERS = {
+    "xfwm4": ["/xfconfd"],
 }
 
 # Files in the manager's home. fluxbox otherwise sets a wallpaper through a helper that fails
@@ -103,7 +118,7 @@ class WindowManager:
             with open(os.path.join(self._home, path), "w") as f:
                 f.write(text)
         self._log = tempfile.TemporaryFile()
-        env = self.display.environment({"HOME": self._home})
+        env = self.display.environment({"HOME": self._home, **ENVIRONMENTS.get(self.name, {})})
         self.process = subprocess.Popen(COMMANDS[self.name], env=env, cwd=self._home,
                                         stdin=subprocess.DEVNULL, stdout=self._log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
@@ -145,6 +160,22 @@ class WindowManager:
                 if time.monotonic() > deadline:
                     raise RuntimeError(f"{self.name} manages no new window")
 
+    def _stop_helpers(self):
+        names = HELPERS.get(self.name, [])
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while True:
+            helpers = [pid for pid, command in
+                       harness.processes_on_display(self.display.name, self.display.process.pid)
+                       if any(name in command.split(" ", 1)[0] for name in names)]
+            if not helpers or time.monotonic() > deadline:
+                return
+            for pid in helpers:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            time.sleep(0.02)
+
     def running(self):
         """The manager announces itself on the root window once it manages the screen."""
         check = prop(self.display, "root", "_NET_SUPPORTING_WM_CHECK")
@@ -153,6 +184,7 @@ class WindowManager:
     def __exit__(self, *exc):
         if self.process is not None:
             harness._kill_group(self.process)
+            self._stop_helpers()
             self.process = None
         if self._log is not None:
             self._log.close()
@@ -260,6 +292,7 @@ SYNC_STATES = {
     "openbox": "_NET_WM_STATE_DEMANDS_ATTENTION",
     "fluxbox": "_NET_WM_STATE_STICKY",
     "icewm": "_NET_WM_STATE_DEMANDS_ATTENTION",
+    "xfwm4": "_NET_WM_STATE_DEMANDS_ATTENTION",
 }
 
 

@@ -1,6 +1,7 @@
-"""The real game under real window managers, each on its own Xvfb: start-up and modal windows
-survive the manager's timing, modal windows are dialogs that keep the keyboard, open centred
-over a main window the player moved, and a drag on a window's frame moves it."""
+"""The real game under real window managers, each on its own Xvfb: the screen shows the game
+and its ticks, start-up and modal windows survive the manager's timing, modal windows are
+dialogs that keep the keyboard, open centred over a main window the player moved, and a drag on
+a window's frame moves it."""
 
 import os
 import time
@@ -8,6 +9,7 @@ import unittest
 
 import desktops
 import harness
+from game_screen import Sprite, load_bmp
 
 # Client points of the main window.
 FRAME = (3, 3)
@@ -15,6 +17,7 @@ BOARD = (250, 200)
 NEW = (562, 268)
 SCORES = (562, 309)
 ABOUT = (562, 349)
+NEW_CORNER = (527, 248)  # the New button's top-left pixel
 
 
 class Desktop(harness.E2ETestCase):
@@ -64,6 +67,28 @@ class Desktop(harness.E2ETestCase):
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0, program.stderr())
         self.assertNotIn("X Error", program.stderr())
+
+    def test_the_screen_shows_the_window_whole_and_each_tick(self):
+        # What the screen shows through the manager (xfwm4 composites it), not only what the
+        # window holds.
+        program, main = self.start_game()
+        g = self.display.geometry(main)
+        head = Sprite("HEAD")
+        new = load_bmp("NEW1")
+
+        def heads(image):
+            return head.find(image, g.x, g.y)
+
+        first = self.display.wait_for_screen(None, heads)
+        self.assertEqual(len(heads(first)), 1, "the snake's head on the screen")
+        self.assertTrue(all(first.pixel(g.x + NEW_CORNER[0] + x, g.y + NEW_CORNER[1] + y) ==
+                            new[y][x] for y in range(40) for x in range(70)),
+                        "the New button, pixel for pixel")
+        later = self.display.wait_for_screen(
+            None, lambda image: heads(image) and heads(image) != heads(first))
+        self.assertNotEqual(heads(later), heads(first), "the head moved on the screen")
+        self.save_screenshot(later, "screen")
+        self.quit(program)
 
     def test_start_up_and_modal_openings_survive(self):
         for run in range(self.STARTS):
@@ -220,6 +245,10 @@ class IceWM(Desktop):
     MANAGER = "icewm"
     # It keeps every window it is asked to move inside the screen.
     MOVES_OFF_SCREEN = False
+
+
+class Xfwm4(Desktop):
+    MANAGER = "xfwm4"
 
 
 del Desktop
