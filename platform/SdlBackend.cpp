@@ -203,6 +203,9 @@ bool ButtonFrom(Uint8 button, MouseButton& out) {
     }
 }
 
+// Up to this many window pixels a present on X11 goes as plain puts.
+constexpr int64_t kPlainPutPixels = 32 * 1024;
+
 bool IsInvisibleDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -241,10 +244,10 @@ struct SdlBackend::Impl {
 
     // SDL's pump reads the X connection and does SDL's own timed work (delayed focus
     // changes, signals turned into a quit). The loop asks for events several times a tick; on
-    // X11 one pump after each wait serves them all, since the wait looks at the connection
-    // before it sleeps, and a loop that never waits still pumps every millisecond.
+    // X11 the wait looks at the connection before it sleeps, so SDL is pumped when the wait
+    // saw input, and otherwise only every 10 ms for its timed work.
     static constexpr int64_t kNotPumped = INT64_MIN / 2;
-    static constexpr int64_t kPumpSpacingUs = 1000;
+    static constexpr int64_t kPumpSpacingUs = 10000;
     int64_t pumpedUs = kNotPumped;
     bool PumpDue() {
         if (x11 && NowUs() - pumpedUs < kPumpSpacingUs &&
@@ -453,10 +456,14 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 continue;
             }
-            if (impl_->x11 && impl_->AnyWindow() != nullptr &&
-                sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs)) {
-                impl_->pumpedUs = Impl::kNotPumped;
-                continue;
+            if (impl_->x11 && impl_->AnyWindow() != nullptr) {
+                const sdlx11::Wait woke = sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs);
+                if (woke == sdlx11::Wait::Input) {
+                    impl_->pumpedUs = Impl::kNotPumped;
+                }
+                if (woke != sdlx11::Wait::NotX11) {
+                    continue;
+                }
             }
             // Whole milliseconds, rounded up so as not to wake before the deadline.
             got = SDL_WaitEventTimeout(
@@ -659,6 +666,7 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         slot->Target = target;
         std::vector<SDL_Rect>& rects = impl_->rects;
         rects.clear();
+        int64_t pixels = 0;
         for (std::size_t i = 0; i < (all ? 1 : areas.size()); ++i) {
             const Rect area = all ? whole : Intersect(areas[i], whole);
             if (area.Empty()) {
@@ -667,15 +675,16 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             CopyScaled(frame, area, scale, target->pixels, static_cast<std::size_t>(target->pitch));
             const Rect shown = ToWindow(area, scale);
             rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
+            pixels += static_cast<int64_t>(shown.Width) * shown.Height;
         }
         const int count = static_cast<int>(rects.size());
+        // SDL's X11 driver puts through shared memory and then waits for the server: dear for
+        // a tick's few cells, cheaper than copying a large area through the socket.
+        const bool plain = impl_->x11 && !all && pixels <= kPlainPutPixels;
         if (margins) {
             SDL_UpdateWindowSurface(slot->Window);
-        } else if (count > 0 &&
-                   (all || !impl_->x11 ||
-                    !sdlx11::PutRects(slot->Window, target, rects.data(), count, slot->Put))) {
-            // SDL's X11 driver waits for the server after every put; a whole frame is rare
-            // enough to leave to it.
+        } else if (count > 0 && !(plain && sdlx11::PutRects(slot->Window, target, rects.data(),
+                                                            count, slot->Put))) {
             SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(), count);
         }
         slot->Presented = true;

@@ -117,22 +117,20 @@ void PrepareMap(SDL_Window* window, bool dialog, bool skipTaskbar) {
     XFlush(display);
 }
 
-bool WaitForInput(SDL_Window* window, int64_t timeoutUs) {
+Wait WaitForInput(SDL_Window* window, int64_t timeoutUs) {
     Display* display = nullptr;
     Window xwindow = 0;
     if (!Running() || !XWindowOf(window, display, xwindow)) {
-        return false;
+        return Wait::NotX11;
     }
     // Xlib may have read events off the connection while it waited for a reply.
     if (XEventsQueued(display, QueuedAfterFlush) > 0) {
-        return true;
+        return Wait::Input;
     }
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     const timespec timeout{static_cast<time_t>(timeoutUs / 1000000),
                            static_cast<long>(timeoutUs % 1000000) * 1000};
-    // A signal cuts the wait short; the caller's next pump turns it into SDL's quit event.
-    ppoll(&connection, 1, &timeout, nullptr);
-    return true;
+    return ppoll(&connection, 1, &timeout, nullptr) == 0 ? Wait::TimedOut : Wait::Input;
 }
 
 bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,

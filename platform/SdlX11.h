@@ -21,10 +21,13 @@ void InstallErrorHandler();
 // drops the states of a window it unmaps, so this comes before every showing.
 void PrepareMap(SDL_Window* window, bool dialog, bool skipTaskbar);
 
+enum class Wait { NotX11, TimedOut, Input };
+
 // Sleeps until the window's X connection has input or `timeoutUs` has passed, sending what
 // Xlib holds first; returns at once when Xlib has events queued already. SDL's own wait counts
-// whole milliseconds and pumps twice around it. False off X11, having waited for nothing.
-bool WaitForInput(SDL_Window* window, int64_t timeoutUs);
+// whole milliseconds and pumps twice around it. A signal counts as input, so that SDL's next
+// pump turns it into its quit event.
+Wait WaitForInput(SDL_Window* window, int64_t timeoutUs);
 
 // What PutRects keeps of a window between presents: its graphics context and depth, made once
 // for the X window they name.
