@@ -373,6 +373,9 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // Closing the last window is a close request like any other, not the session's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Our windows have no decorations, so a compositor that draws none (Weston, GNOME) needs
+    // no libdecor either, which without its plugins prints two lines about them.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 
     GoWithoutAutolaunchedBus();
 

@@ -9,8 +9,8 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev libx11-de
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                python3 x11-utils)
 # The install and package tests: validators, the manual page reader, the package checker; a
-# headless Wayland compositor for the app ID.
-TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway)
+# headless Wayland compositor for the app ID; Weston, a Wayland compositor of another kind.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway weston)
 # Window managers for the desktop ring.
 TEST_PACKAGES+=(openbox fluxbox icewm xfwm4 dbus-bin)
 # The Wayland ring: screenshots under sway, keys from a new keyboard, and the virtual pointer
