@@ -248,6 +248,18 @@ BARE_TIMER_LOOP = """new Promise((resolve) => {
 })"""
 
 
+def schedstat_seconds(pid):
+    """Time on a CPU of one process, summed over its threads."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total / 1e9
+
+
 def web_rows(web_build, settings):
     """The timer's rate on the web backend against a bare loop in the same browser, and the
     CPU time of the page's renderer process meanwhile and while the loop has nothing to do,
@@ -265,12 +277,21 @@ def web_rows(web_build, settings):
         page = browser.Page.attach(chromium)
 
         def busy_seconds():
+            """Time on a CPU of the renderers, to the nanosecond: the browser's own figure
+            counts whole clock ticks, a quarter of the idle goal in a 4 s phase."""
             processes = chromium.send("SystemInfo.getProcessInfo")["processInfo"]
-            return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")
+            return sum(schedstat_seconds(p["id"]) for p in processes if p["type"] == "renderer")
+
+        def settle_for(seconds):
+            """Collects the garbage left so far, then waits, so that the collection of one
+            phase's garbage (the 2 ms timer's messages most of all) is not billed to the next."""
+            page.call("HeapProfiler.collectGarbage")
+            time.sleep(seconds)
 
         def cpu_until(line, settle=0.0):
             """Renderer CPU per second from `settle` s into the phase to its console line."""
-            time.sleep(settle)
+            if settle:
+                settle_for(settle)
             start, began = busy_seconds(), time.monotonic()
             text = page.wait_console(line, timeout)
             return (busy_seconds() - start) / (time.monotonic() - began), text
@@ -278,11 +299,11 @@ def web_rows(web_build, settings):
         page.call("Page.navigate", {"url": f"{server.url}timer.html?ms={run_ms}"})
         page.wait_console("timer start", timeout)
         fast, ended = cpu_until("timer end")
-        # A moment to settle after each change, so that one phase's collected garbage is not
-        # billed to the next.
+        # A moment to settle after each change.
         settle = min(1.0, seconds / 4)
         slow, _ = cpu_until("slow end", settle)
         idle, _ = cpu_until("idle end", settle)
+        settle_for(settle)
         before, began = busy_seconds(), time.monotonic()
         time.sleep(seconds)
         ended_page = (busy_seconds() - before) / (time.monotonic() - began)
