@@ -54,8 +54,9 @@ private:
     // and the drawings made on the tile since, in order; a tile is repainted only when that
     // sequence differs from the one it held when last painted. A tick erases the whole snake
     // with the background and draws it again one cell further: only the tiles of the head,
-    // the neck and the tail change.
-    static constexpr int kTile = 32;
+    // the neck and the tail change. Tiles the size of the window's damage tiles keep what a
+    // tick copies, composes and compares to a few cells' worth.
+    static constexpr int kTile = 16;
     void ResetTiles();
     // Copies base_'s picture into the tiles drawn on since it was last drawn.
     void RedrawBase(const Bitmap& source);
