@@ -148,10 +148,13 @@ bool Blocked(const TForm1& form, int32_t direction) {
 
 // The game's own timer at the fastest interval, each tick drawing the board, the loop
 // repainting and presenting it. A pilot turns away from walls and the body, and a game that
-// ends anyway is restarted at once, at the same interval.
+// ends anyway is restarted at once, at the same interval. Every game is seeded from one fixed
+// second, so that every run plays the same foods and grows the same snake: a tick's cost
+// grows with the snake.
 void GameAtInterval(benchmark::State& state) {
     TForm1& form = MainWindow();
     const auto interval = static_cast<int>(state.range(0));
+    TForm1::WallClock = [] { return int64_t{1797661836}; };
     form.NewGame();
     int64_t ticks = 0;
     form.Timer1.OnTimer = [&form, &ticks, interval] {
