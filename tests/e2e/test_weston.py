@@ -42,41 +42,25 @@ class Weston(harness.E2ETestCase):
         return self.start([harness.binary("TANGLEPATH_BINARY")],
                           env={"WAYLAND_DISPLAY": self.socket, "SDL_VIDEODRIVER": "wayland"})
 
-    def screen(self):
-        return self.display.screenshot()
-
     @staticmethod
-    def find(image, name):
-        """Where the top-left corner of one of the game's pictures shows on the screen, found
-        by its middle row; None while it does not show."""
-        rows = load_bmp(name)
+    def main_window(image):
+        """The main window's top-left corner on the screen, found by the middle row of its New
+        button; None while it does not show."""
+        rows = load_bmp("NEW1")
         middle = len(rows) // 2
-        width = len(rows[0])
-        wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:width - 5])
+        wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:-5])
         found = image.rgb.find(wanted)
         while found >= 0 and found % 3 != 0:
             found = image.rgb.find(wanted, found + 1)
         if found < 0:
             return None
         x, y = found // 3 % image.width, found // 3 // image.width
-        return x - 5, y - middle
-
-    def main_window(self, image):
-        """The main window's top-left corner on the screen, found by its New button."""
-        new = self.find(image, "NEW1")
-        return None if new is None else (new[0] - NEW[0], new[1] - NEW[1])
-
-    def wait_for(self, condition):
-        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-        while True:
-            image = self.screen()
-            if condition(image) or time.monotonic() > deadline:
-                return image
-            time.sleep(0.05)
+        return x - 5 - NEW[0], y - middle - NEW[1]
 
     def test_shows_its_pictures_is_steered_and_writes_the_table(self):
         game = self.start_game()
-        first = self.wait_for(lambda image: self.main_window(image) is not None)
+        first = self.display.wait_for_screen(
+            None, lambda image: self.main_window(image) is not None)
         origin = self.main_window(first)
         self.assertIsNotNone(origin, "the main window shows")
         new = load_bmp("NEW1")
@@ -88,12 +72,13 @@ class Weston(harness.E2ETestCase):
         def heads(image):
             return head.find(image, *origin)
 
-        running = self.wait_for(lambda image: len(heads(image)) == 1)
+        running = self.display.wait_for_screen(None, lambda image: len(heads(image)) == 1)
         self.save_screenshot(running, "running")
         (column, row), = heads(running)
         self.assertEqual(row, 10, "heading right along row 10")
         self.display.key("Down")
-        turned = self.wait_for(lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 11)
+        turned = self.display.wait_for_screen(
+            None, lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 11)
         self.assertGreater(heads(turned)[0][1], 11, "the snake went down")
         self.display.key("Escape")
         self.assertEqual(game.wait(), 0, game.stderr())
