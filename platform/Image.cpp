@@ -9,9 +9,8 @@ namespace platform {
 
 namespace {
 
-// A tile with no drawings on its base, and one whose last painted content is not known.
+// A tile with no drawings on its base.
 constexpr uint64_t kBaseOnly = 0;
-constexpr uint64_t kUnknown = ~uint64_t{0};
 
 uint64_t Mix(uint64_t value) {
     value += 0x9E3779B97F4A7C15ull;
@@ -41,9 +40,7 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
             image.RedrawBase(picture);
         } else if (coversAll) {
             target.Draw(x, y, picture);
-            image.base_ = base;
-            std::fill(image.drawings_.begin(), image.drawings_.end(), kBaseOnly);
-            std::fill(image.painted_.begin(), image.painted_.end(), kUnknown);
+            image.NewBase(base);
         } else {
             target.Draw(x, y, picture);
             // Pictures with the same version hold the same pixels, so the version and the place
@@ -63,18 +60,31 @@ Image::Image(Form& owner, Control* parent, Rect bounds)
 void Image::ResetTiles() {
     base_ = {};
     tileColumns_ = (picture_.Width() + kTile - 1) / kTile;
-    const auto tiles =
-        static_cast<std::size_t>(tileColumns_) * ((picture_.Height() + kTile - 1) / kTile);
+    tileRows_ = (picture_.Height() + kTile - 1) / kTile;
+    const auto tiles = static_cast<std::size_t>(tileColumns_) * tileRows_;
     drawings_.assign(tiles, kBaseOnly);
     painted_.assign(tiles, kBaseOnly);
+    drawnRows_.assign(static_cast<std::size_t>(tileRows_), 0);
+    changedRows_.assign(static_cast<std::size_t>(tileRows_), 0);
     // Controls keep their bounds for life.
     window_ = WindowBounds();
     visible_ = VisibleBounds();
     Invalidate();
 }
 
+void Image::NewBase(const Base& base) {
+    base_ = base;
+    std::fill(drawings_.begin(), drawings_.end(), kBaseOnly);
+    std::fill(painted_.begin(), painted_.end(), kBaseOnly);
+    std::fill(drawnRows_.begin(), drawnRows_.end(), 0);
+    std::fill(changedRows_.begin(), changedRows_.end(), 0);
+    Invalidate();
+}
+
 void Image::Record(const Rect& area, uint64_t drawing) {
     for (int row = area.Top / kTile; row <= (area.Bottom() - 1) / kTile; ++row) {
+        drawnRows_[static_cast<std::size_t>(row)] = 1;
+        changedRows_[static_cast<std::size_t>(row)] = 1;
         uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
         for (int column = area.Left / kTile; column <= (area.Right() - 1) / kTile; ++column) {
             // In order: drawings that overlap give another picture when drawn the other way.
@@ -85,8 +95,12 @@ void Image::Record(const Rect& area, uint64_t drawing) {
 
 void Image::RedrawBase(const Bitmap& source) {
     // Runs of drawn-on tiles along each row of tiles, copied a run at a time.
-    const int rows = static_cast<int>(drawings_.size()) / tileColumns_;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < tileRows_; ++row) {
+        if (drawnRows_[static_cast<std::size_t>(row)] == 0) {
+            continue;
+        }
+        drawnRows_[static_cast<std::size_t>(row)] = 0;
+        changedRows_[static_cast<std::size_t>(row)] = 1;
         uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
         for (int column = 0; column < tileColumns_;) {
             if (tile[column] == kBaseOnly) {
@@ -117,13 +131,20 @@ void Image::RequestSettle() {
 
 void Image::Settle() {
     settlePending_ = false;
-    for (std::size_t i = 0; i < drawings_.size(); ++i) {
-        if (drawings_[i] != painted_[i]) {
-            painted_[i] = drawings_[i];
-            const int column = static_cast<int>(i) % tileColumns_;
-            const int row = static_cast<int>(i) / tileColumns_;
-            const Rect tile{window_.Left + column * kTile, window_.Top + row * kTile, kTile, kTile};
-            Owner().Invalidate(Intersect(tile, visible_));
+    for (int row = 0; row < tileRows_; ++row) {
+        if (changedRows_[static_cast<std::size_t>(row)] == 0) {
+            continue;
+        }
+        changedRows_[static_cast<std::size_t>(row)] = 0;
+        const std::size_t first = static_cast<std::size_t>(row) * tileColumns_;
+        for (int column = 0; column < tileColumns_; ++column) {
+            const std::size_t i = first + static_cast<std::size_t>(column);
+            if (drawings_[i] != painted_[i]) {
+                painted_[i] = drawings_[i];
+                const Rect tile{window_.Left + column * kTile, window_.Top + row * kTile, kTile,
+                                kTile};
+                Owner().Invalidate(Intersect(tile, visible_));
+            }
         }
     }
 }

@@ -54,18 +54,9 @@ private:
     // and the drawings made on the tile since, in order; a tile is repainted only when that
     // sequence differs from the one it held when last painted. A tick erases the whole snake
     // with the background and draws it again one cell further: only the tiles of the head,
-    // the neck and the tail change. Tiles the size of the window's damage tiles keep what a
-    // tick copies, composes and compares to a few cells' worth.
-    static constexpr int kTile = 16;
-    void ResetTiles();
-    // Copies base_'s picture into the tiles drawn on since it was last drawn.
-    void RedrawBase(const Bitmap& source);
-    // Adds a drawing to the sequences of the tiles under `area`.
-    void Record(const Rect& area, uint64_t drawing);
-    void RequestSettle();
-
-    Bitmap picture_;
-    platform::Canvas canvas_;
+    // the neck and the tail change. The board's cells are 10 px on a 10 px grid of the
+    // window, so with tiles of that size a changed cell is one tile, repainted alone.
+    static constexpr int kTile = 10;
     // The last picture drawn over the whole of this one, which the tiles hold beneath their
     // drawings.
     struct Base {
@@ -74,14 +65,31 @@ private:
         int X = 0;
         int Y = 0;
         bool operator==(const Base&) const = default;
-    } base_;
+    };
+    void ResetTiles();
+    // The base picture becomes `base`, drawn whole: every tile is that picture, repainted.
+    void NewBase(const Base& base);
+    // Copies base_'s picture into the tiles drawn on since it was last drawn.
+    void RedrawBase(const Bitmap& source);
+    // Adds a drawing to the sequences of the tiles under `area`.
+    void Record(const Rect& area, uint64_t drawing);
+    void RequestSettle();
+
+    Bitmap picture_;
+    platform::Canvas canvas_;
+    Base base_;
     // The picture's version after the canvas last drew on it; any other change voids base_.
     uint64_t pictureVersion_ = 0;
     int tileColumns_ = 0;
+    int tileRows_ = 0;
     // Per tile, row by row: a hash of its drawings since the base, and of those it held when
     // last painted.
     std::vector<uint64_t> drawings_;
     std::vector<uint64_t> painted_;
+    // Per row of tiles: whether a tile in it holds drawings, and whether one changed since the
+    // last settle. A tick touches a few rows, and only those are read again.
+    std::vector<uint8_t> drawnRows_;
+    std::vector<uint8_t> changedRows_;
     bool settlePending_ = false;
     Rect window_;  // WindowBounds()
     Rect visible_; // VisibleBounds()

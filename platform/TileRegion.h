@@ -13,7 +13,8 @@ namespace platform {
 // spans the board.
 class TileRegion {
 public:
-    static constexpr int kTile = 16;
+    // The board's cells are 10 px on a 10 px grid of the window: a changed cell is one tile.
+    static constexpr int kTile = 10;
 
     void Reset(int width, int height);
     void Add(const Rect& area);
