@@ -131,7 +131,10 @@ void Bitmap::Draw(int x, int y, const Bitmap& source) {
     const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Pixel);
     Pixel* to = Row(top) + left;
     const Pixel* from = source.Row(top - y) + (left - x);
-    for (int row = top; row < bottom; ++row, to += width_, from += source.width_) {
+    // In locals: the pixel stores could otherwise alias the widths and reload them every row.
+    const std::size_t toStride = static_cast<std::size_t>(width_);
+    const std::size_t fromStride = static_cast<std::size_t>(source.width_);
+    for (int row = top; row < bottom; ++row, to += toStride, from += fromStride) {
         CopyRow(to, from, bytes);
     }
 }

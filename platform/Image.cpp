@@ -11,6 +11,8 @@ namespace {
 
 // A tile with no drawings on its base.
 constexpr uint64_t kBaseOnly = 0;
+// Odd, so multiplying by it loses nothing.
+constexpr uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 
 uint64_t Mix(uint64_t value) {
     value += 0x9E3779B97F4A7C15ull;
@@ -47,7 +49,7 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
             // stand for what the drawing did.
             const auto u = static_cast<uint64_t>(static_cast<uint32_t>(x));
             const auto v = static_cast<uint64_t>(static_cast<uint32_t>(y));
-            image.Record(area, Mix(picture.Version() ^ Mix((u << 32) | v)));
+            image.Record(area, Mix((picture.Version() * kSpread) ^ (u << 32) ^ v));
         }
         image.RequestSettle();
     }
@@ -88,7 +90,8 @@ void Image::Record(const Rect& area, uint64_t drawing) {
         uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
         for (int column = area.Left / kTile; column <= (area.Right() - 1) / kTile; ++column) {
             // In order: drawings that overlap give another picture when drawn the other way.
-            tile[column] = Mix(tile[column] ^ drawing);
+            // The drawings are well mixed already, so an odd multiplier keeps the order.
+            tile[column] = (tile[column] ^ drawing) * kSpread;
         }
     }
 }
