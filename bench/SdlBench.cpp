@@ -75,13 +75,14 @@ void Present(benchmark::State& state) {
         state.SetIterationTime(TimeOnce([&] {
             const platform::Rect board = form.Image1->VisibleBounds();
             gProgram->Backend.Present(form.Handle(), form.Frame(), {&board, 1});
+            gProgram->Backend.Flush();
         }));
     }
     state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
 }
 
-// What a tick presents with damage tracking: a few cells. The same 10 x 10 area of the board is
-// presented each time.
+// What a tick presents with damage tracking: a few cells, sent as the loop's wait sends them.
+// The same 10 x 10 areas of the board are presented each time.
 void PresentCells(benchmark::State& state) {
     TForm1& form = MainWindow();
     const platform::Rect board = form.Image1->VisibleBounds();
@@ -89,8 +90,10 @@ void PresentCells(benchmark::State& state) {
                                     {board.Left + 110, board.Top + 100, 10, 10},
                                     {board.Left + 300, board.Top + 250, 10, 10}};
     for (auto _ : state) {
-        state.SetIterationTime(
-            TimeOnce([&] { gProgram->Backend.Present(form.Handle(), form.Frame(), cells); }));
+        state.SetIterationTime(TimeOnce([&] {
+            gProgram->Backend.Present(form.Handle(), form.Frame(), cells);
+            gProgram->Backend.Flush();
+        }));
     }
     state.SetLabel(bench::BaselineLabel(bench::BareCopyName(kWindowPixels)));
 }

@@ -249,6 +249,23 @@ struct SdlBackend::Impl {
     static constexpr int64_t kNotPumped = INT64_MIN / 2;
     static constexpr int64_t kPumpSpacingUs = 10000;
     int64_t pumpedUs = kNotPumped;
+    // Plain puts queued in Xlib and not yet sent, and since when.
+    bool putsQueued = false;
+    int64_t queuedUs = 0;
+    void QueuedPuts() {
+        if (!putsQueued) {
+            putsQueued = true;
+            queuedUs = NowUs();
+        }
+    }
+    void SendPuts() {
+        if (putsQueued) {
+            putsQueued = false;
+            if (SDL_Window* window = AnyWindow(); window != nullptr) {
+                sdlx11::Flush(window);
+            }
+        }
+    }
     bool PumpDue() {
         if (x11 && NowUs() - pumpedUs < kPumpSpacingUs &&
             !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
@@ -445,6 +462,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         SDL_Event in;
         int got = 0;
         if (deadlineMs == kForever) {
+            impl_->SendPuts();
             got = SDL_WaitEvent(&in);
         } else if (impl_->PumpDue()) {
             got = SDL_PollEvent(&in);
@@ -452,6 +470,11 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         if (got == 0 && deadlineMs != kForever) {
             const int64_t remainingUs = deadlineMs * 1000 - impl_->NowUs();
             if (remainingUs <= 0) {
+                // The loop polls between its tasks and then waits, which sends the puts; one
+                // that is behind its timers only polls, so they go once they are a pump old.
+                if (impl_->NowUs() - impl_->queuedUs >= Impl::kPumpSpacingUs) {
+                    impl_->SendPuts();
+                }
                 return false;
             }
             // Events SDL queued itself since its last pump (a window shown) are no reason to
@@ -461,6 +484,9 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             }
             if (impl_->x11 && impl_->AnyWindow() != nullptr) {
                 const sdlx11::Wait woke = sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs);
+                if (woke != sdlx11::Wait::NotX11) {
+                    impl_->putsQueued = false; // sent before it slept
+                }
                 if (woke == sdlx11::Wait::Input) {
                     impl_->pumpedUs = Impl::kNotPumped;
                 }
@@ -468,6 +494,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                     continue;
                 }
             }
+            impl_->SendPuts();
             // Whole milliseconds, rounded up so as not to wake before the deadline.
             got = SDL_WaitEventTimeout(
                 &in, static_cast<int>(std::min<int64_t>((remainingUs + 999) / 1000, INT_MAX)));
@@ -518,6 +545,10 @@ void CentreOver(SDL_Window* window, SDL_Window* owner) {
 }
 
 } // namespace
+
+void SdlBackend::Flush() {
+    impl_->SendPuts();
+}
 
 WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -686,8 +717,10 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         const bool plain = impl_->x11 && !all && pixels <= kPlainPutPixels;
         if (margins) {
             SDL_UpdateWindowSurface(slot->Window);
-        } else if (count > 0 && !(plain && sdlx11::PutRects(slot->Window, target, rects.data(),
-                                                            count, slot->Put))) {
+        } else if (count > 0 && plain &&
+                   sdlx11::PutRects(slot->Window, target, rects.data(), count, slot->Put)) {
+            impl_->QueuedPuts();
+        } else if (count > 0) {
             SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(), count);
         }
         slot->Presented = true;

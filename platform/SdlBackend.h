@@ -27,7 +27,11 @@ public:
     void ActivateWindow(WindowId window, WindowId modalFor) override;
     void SetModalFor(WindowId window, WindowId owner) override;
     void SetDragTest(DragTest test) override;
+    // A tick's few cells on X11 are queued rather than sent: the loop's next wait sends them
+    // with anything else Xlib holds, in the flush it makes before it sleeps anyway.
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
+    // Sends queued presents now, as the next wait would.
+    void Flush();
     int DesktopScale(int width, int height) override;
 
     void SetTextInput(bool enabled) override;

@@ -168,8 +168,15 @@ bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, i
                       static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
         }
     }
-    XFlush(display);
     return true;
+}
+
+void Flush(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (Running() && XWindowOf(window, display, xwindow)) {
+        XFlush(display);
+    }
 }
 
 bool FocusIfViewable(SDL_Window* window) {

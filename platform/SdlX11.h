@@ -37,11 +37,15 @@ struct PutTarget {
     int Depth = 0;
 };
 
-// Sends areas of the window's surface to the X window with plain XPutImage and flushes: the
-// pixels travel in the requests, so unlike SDL's shared-memory put nothing waits for the server.
-// Only for 32-bit RGB888 surfaces; returns false, having sent nothing, for any other, or off X11.
+// Queues areas of the window's surface for the X window with plain XPutImage: the pixels
+// travel in the requests, so unlike SDL's shared-memory put nothing waits for the server. They
+// are sent by the next WaitForInput or Flush. Only for 32-bit RGB888 surfaces; returns false,
+// having queued nothing, for any other, or off X11.
 bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,
               PutTarget& target);
+
+// Sends what Xlib holds for the window's connection.
+void Flush(SDL_Window* window);
 
 // Gives the window the input focus if it is viewable (a window manager may map its frame some
 // time after the window); returns false when it is not yet.
