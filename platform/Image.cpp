@@ -36,20 +36,19 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
     const Rect whole{0, 0, target.Width(), target.Height()};
     const Rect area = Intersect({x, y, picture.Width(), picture.Height()}, whole);
     if (!area.Empty()) {
-        const Image::Base base{&picture, picture.Version(), x, y};
+        const Image::Base base{picture.Version(), x, y};
         const bool coversAll = area.Width == whole.Width && area.Height == whole.Height;
         if (coversAll && base == image.base_) {
-            image.RedrawBase(picture);
+            image.EraseDrawings();
         } else if (coversAll) {
             target.Draw(x, y, picture);
-            image.NewBase(base);
+            image.NewBase(base, picture);
         } else {
-            target.Draw(x, y, picture);
             // Pictures with the same version hold the same pixels, so the version and the place
             // stand for what the drawing did.
             const auto u = static_cast<uint64_t>(static_cast<uint32_t>(x));
             const auto v = static_cast<uint64_t>(static_cast<uint32_t>(y));
-            image.Record(area, Mix((picture.Version() * kSpread) ^ (u << 32) ^ v));
+            image.Draw(area, Mix((picture.Version() * kSpread) ^ (u << 32) ^ v), x, y, picture);
         }
         image.RequestSettle();
     }
@@ -61,10 +60,12 @@ Image::Image(Form& owner, Control* parent, Rect bounds)
 
 void Image::ResetTiles() {
     base_ = {};
+    basePicture_ = {};
     tileColumns_ = (picture_.Width() + kTile - 1) / kTile;
     tileRows_ = (picture_.Height() + kTile - 1) / kTile;
     const auto tiles = static_cast<std::size_t>(tileColumns_) * tileRows_;
     drawings_.assign(tiles, kBaseOnly);
+    held_.assign(tiles, kBaseOnly);
     painted_.assign(tiles, kBaseOnly);
     drawnRows_.assign(static_cast<std::size_t>(tileRows_), 0);
     changedRows_.assign(static_cast<std::size_t>(tileRows_), 0);
@@ -74,30 +75,62 @@ void Image::ResetTiles() {
     Invalidate();
 }
 
-void Image::NewBase(const Base& base) {
+void Image::NewBase(const Base& base, const Bitmap& picture) {
     base_ = base;
+    // A copy shares the version, and this one outlives whatever the caller drew from.
+    basePicture_ = picture;
     std::fill(drawings_.begin(), drawings_.end(), kBaseOnly);
+    std::fill(held_.begin(), held_.end(), kBaseOnly);
     std::fill(painted_.begin(), painted_.end(), kBaseOnly);
     std::fill(drawnRows_.begin(), drawnRows_.end(), 0);
     std::fill(changedRows_.begin(), changedRows_.end(), 0);
     Invalidate();
 }
 
-void Image::Record(const Rect& area, uint64_t drawing) {
-    for (int row = area.Top / kTile; row <= (area.Bottom() - 1) / kTile; ++row) {
-        drawnRows_[static_cast<std::size_t>(row)] = 1;
-        changedRows_[static_cast<std::size_t>(row)] = 1;
-        uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
-        for (int column = area.Left / kTile; column <= (area.Right() - 1) / kTile; ++column) {
+Rect Image::TileBounds(int column, int row) const {
+    return Intersect({column * kTile, row * kTile, kTile, kTile},
+                     {0, 0, picture_.Width(), picture_.Height()});
+}
+
+void Image::Draw(const Rect& area, uint64_t drawing, int x, int y, const Bitmap& picture) {
+    const int firstRow = area.Top / kTile;
+    const int lastRow = (area.Bottom() - 1) / kTile;
+    const int firstColumn = area.Left / kTile;
+    const int lastColumn = (area.Right() - 1) / kTile;
+    // The pixels need copying unless every tile is covered whole and already holds what the
+    // drawing makes of it: a snake drawn again in place copies only where it moved.
+    bool copy = false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row) * tileColumns_ + column;
+            const bool whole = Covers(area, TileBounds(column, row));
+            if (!whole && held_[i] != drawings_[i]) {
+                // Partly drawn over: the rest of the tile must be the base first.
+                EraseRun(row, column, column + 1);
+                held_[i] = drawings_[i];
+            }
             // In order: drawings that overlap give another picture when drawn the other way.
             // The drawings are well mixed already, so an odd multiplier keeps the order.
-            tile[column] = (tile[column] ^ drawing) * kSpread;
+            copy = copy || !whole || held_[i] != ((drawings_[i] ^ drawing) * kSpread);
+        }
+    }
+    if (copy) {
+        picture_.Draw(x, y, picture);
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        drawnRows_[static_cast<std::size_t>(row)] = 1;
+        changedRows_[static_cast<std::size_t>(row)] = 1;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row) * tileColumns_ + column;
+            drawings_[i] = (drawings_[i] ^ drawing) * kSpread;
+            held_[i] = drawings_[i];
         }
     }
 }
 
-void Image::RedrawBase(const Bitmap& source) {
-    // Runs of drawn-on tiles along each row of tiles, copied a run at a time.
+void Image::EraseDrawings() {
+    // Only the books are kept: a tile is copied from the base when something draws over part
+    // of it or at the settle, and not at all when a drawing covers it again whole.
     for (int row = 0; row < tileRows_; ++row) {
         if (drawnRows_[static_cast<std::size_t>(row)] == 0) {
             continue;
@@ -105,24 +138,44 @@ void Image::RedrawBase(const Bitmap& source) {
         drawnRows_[static_cast<std::size_t>(row)] = 0;
         changedRows_[static_cast<std::size_t>(row)] = 1;
         uint64_t* tile = drawings_.data() + static_cast<std::size_t>(row) * tileColumns_;
+        std::fill_n(tile, tileColumns_, kBaseOnly);
+    }
+}
+
+void Image::EraseRun(int row, int firstColumn, int endColumn) {
+    const Rect run =
+        Intersect({firstColumn * kTile, row * kTile, (endColumn - firstColumn) * kTile, kTile},
+                  {0, 0, picture_.Width(), picture_.Height()});
+    for (int y = run.Top; y < run.Bottom(); ++y) {
+        std::copy_n(basePicture_.Row(y - base_.Y) + (run.Left - base_.X), run.Width,
+                    picture_.Row(y) + run.Left);
+    }
+}
+
+void Image::Materialize() {
+    if (picture_.Version() != pictureVersion_) {
+        return; // changed behind the canvas's back: the books no longer tell its pixels
+    }
+    // Runs of tiles whose erase is still owed, copied from the base a run at a time.
+    for (int row = 0; row < tileRows_; ++row) {
+        if (changedRows_[static_cast<std::size_t>(row)] == 0) {
+            continue;
+        }
+        const std::size_t first = static_cast<std::size_t>(row) * tileColumns_;
         for (int column = 0; column < tileColumns_;) {
-            if (tile[column] == kBaseOnly) {
+            if (held_[first + column] == drawings_[first + column]) {
                 ++column;
                 continue;
             }
-            const int first = column;
-            while (column < tileColumns_ && tile[column] != kBaseOnly) {
-                tile[column++] = kBaseOnly;
+            const int start = column;
+            while (column < tileColumns_ && held_[first + column] != drawings_[first + column]) {
+                held_[first + column] = drawings_[first + column];
+                ++column;
             }
-            const Rect run =
-                Intersect({first * kTile, row * kTile, (column - first) * kTile, kTile},
-                          {0, 0, picture_.Width(), picture_.Height()});
-            for (int y = run.Top; y < run.Bottom(); ++y) {
-                std::copy_n(source.Row(y - base_.Y) + (run.Left - base_.X), run.Width,
-                            picture_.Row(y) + run.Left);
-            }
+            EraseRun(row, start, column);
         }
     }
+    pictureVersion_ = picture_.Version();
 }
 
 void Image::RequestSettle() {
@@ -134,6 +187,7 @@ void Image::RequestSettle() {
 
 void Image::Settle() {
     settlePending_ = false;
+    Materialize();
     for (int row = 0; row < tileRows_; ++row) {
         if (changedRows_[static_cast<std::size_t>(row)] == 0) {
             continue;

@@ -27,8 +27,15 @@ class Image : public Control {
 public:
     Image(Form& owner, Control* parent, Rect bounds);
 
-    Bitmap& Picture() { return picture_; }
-    const Bitmap& Picture() const { return picture_; }
+    // Erases still owed are made first, so the picture read is the one drawn.
+    Bitmap& Picture() {
+        Materialize();
+        return picture_;
+    }
+    const Bitmap& Picture() const {
+        const_cast<Image*>(this)->Materialize();
+        return picture_;
+    }
     void SetPicture(Bitmap picture);
     platform::Canvas& Canvas() { return canvas_; }
 
@@ -60,31 +67,39 @@ private:
     // The last picture drawn over the whole of this one, which the tiles hold beneath their
     // drawings.
     struct Base {
-        const Bitmap* Source = nullptr;
         uint64_t Version = 0;
         int X = 0;
         int Y = 0;
         bool operator==(const Base&) const = default;
     };
     void ResetTiles();
-    // The base picture becomes `base`, drawn whole: every tile is that picture, repainted.
-    void NewBase(const Base& base);
-    // Copies base_'s picture into the tiles drawn on since it was last drawn.
-    void RedrawBase(const Bitmap& source);
-    // Adds a drawing to the sequences of the tiles under `area`.
-    void Record(const Rect& area, uint64_t drawing);
+    // The base picture becomes `picture`, drawn whole at `base`: every tile is that picture,
+    // repainted.
+    void NewBase(const Base& base, const Bitmap& picture);
+    Rect TileBounds(int column, int row) const;
+    // Draws `picture` at (x, y), which covers `area`, and adds `drawing` to the sequences of the
+    // tiles under it.
+    void Draw(const Rect& area, uint64_t drawing, int x, int y, const Bitmap& picture);
+    // The base drawn again: the tiles drawn on since go back to it, the pixels later.
+    void EraseDrawings();
+    // Copies the base into tiles [firstColumn, endColumn) of a row of tiles.
+    void EraseRun(int row, int firstColumn, int endColumn);
+    // Makes the erases still owed: afterwards every tile holds its drawings.
+    void Materialize();
     void RequestSettle();
 
     Bitmap picture_;
     platform::Canvas canvas_;
     Base base_;
+    Bitmap basePicture_;
     // The picture's version after the canvas last drew on it; any other change voids base_.
     uint64_t pictureVersion_ = 0;
     int tileColumns_ = 0;
     int tileRows_ = 0;
-    // Per tile, row by row: a hash of its drawings since the base, and of those it held when
-    // last painted.
+    // Per tile, row by row: a hash of its drawings since the base, of those its pixels hold
+    // (the same, but for an erase still owed), and of those it held when last painted.
     std::vector<uint64_t> drawings_;
+    std::vector<uint64_t> held_;
     std::vector<uint64_t> painted_;
     // Per row of tiles: whether a tile in it holds drawings, and whether one changed since the
     // last settle. A tick touches a few rows, and only those are read again.

@@ -5,6 +5,7 @@
 #include "platform/TileRegion.h"
 
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -128,7 +129,8 @@ TEST(Damage, WhatTheWindowShowsIsAFullRepaintAfterEveryFrame) {
 
     // What the picture must hold, drawn with plain copies.
     Bitmap model = background;
-    // Sprites at places that repeat, as a snake's cells do from tick to tick.
+    // Sprites at places that repeat, as a snake's cells do from tick to tick: on the tile grid,
+    // where a sprite covers a tile whole, and half a cell off it.
     std::mt19937 random(7);
     for (int frame = 0; frame < 400; ++frame) {
         h.Backend.Call(h.App.Now() + 2, [&, frame] {
@@ -141,13 +143,19 @@ TEST(Damage, WhatTheWindowShowsIsAFullRepaintAfterEveryFrame) {
             model.Draw(0, 0, background);
             const int count = static_cast<int>(random() % 6);
             for (int i = 0; i < count; ++i) {
-                const int x = static_cast<int>(random() % 12) * 10 - 5;
-                const int y = static_cast<int>(random() % 10) * 10 - 5;
+                const int off = random() % 2 == 0 ? 0 : 5;
+                const int x = static_cast<int>(random() % 12) * 10 - off;
+                const int y = static_cast<int>(random() % 10) * 10 - off;
                 const Bitmap& sprite = sprites[random() % 3];
                 tracked.Board->Canvas().Draw(x, y, sprite);
                 model.Draw(x, y, sprite);
             }
             reference.Board->SetPicture(model);
+            // Read before the window settles, the picture is already the one drawn.
+            if (frame % 3 == 0) {
+                EXPECT_EQ(std::as_const(*tracked.Board).Picture().Pixels(), model.Pixels())
+                    << "frame " << frame << ", before the settle";
+            }
             if (frame % 37 == 0) {
                 tracked.Score->SetCaption(std::to_string(frame));
                 reference.Score->SetCaption(std::to_string(frame));
