@@ -12,6 +12,7 @@
 #include "ui/Unit1.h"
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -138,6 +139,42 @@ void TimerFidelity(benchmark::State& state) {
     RunTimer(state, timer, ticks);
 }
 
+// What this machine charges a process for waking every `interval` ms and nothing else: a bare
+// ppoll loop, no SDL, no window. The loop's and the game's figures sit on top of it.
+void SleepFloor(benchmark::State& state) {
+    const auto intervalNs = static_cast<int64_t>(state.range(0)) * 1000000;
+    auto nowNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        int64_t ticks = 0;
+        const int64_t start = nowNs();
+        const int64_t end = start + gTimerRunMs * 1000000;
+        int64_t deadline = start + intervalNs;
+        for (int64_t now = start; now < end; now = nowNs()) {
+            if (now >= deadline) {
+                ++ticks;
+                deadline += intervalNs;
+                continue;
+            }
+            const int64_t wait = deadline - now;
+            const timespec timeout{static_cast<time_t>(wait / 1000000000),
+                                   static_cast<long>(wait % 1000000000)};
+            ppoll(nullptr, 0, &timeout, nullptr);
+        }
+        const double seconds = static_cast<double>(nowNs() - start) * 1e-9;
+        state.SetIterationTime(seconds);
+        const double nominal = 1e9 / static_cast<double>(intervalNs);
+        state.counters["ticks_per_s"] = static_cast<double>(ticks) / seconds;
+        state.counters["nominal_per_s"] = nominal;
+        state.counters["fidelity_pct"] = 100.0 * static_cast<double>(ticks) / seconds / nominal;
+        state.counters["cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / seconds;
+    }
+}
+
 bool Blocked(const TForm1& form, int32_t direction) {
     int32_t x = form.SegX[form.Length - 1];
     int32_t y = form.SegY[form.Length - 1];
@@ -188,6 +225,7 @@ BENCHMARK(RepaintDirtyBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCopy)->Arg(kWindowPixels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimerFidelity)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(GameAtInterval)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SleepFloor)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Takes --timer_run_ms=N and --scale=N out of the arguments before Google Benchmark sees them.
 void TakeOwnFlags(int& argc, char** argv) {

@@ -41,6 +41,10 @@ class Settings:
         self.idle_seconds = 1.0 if quick else 10.0
         self.playing_seconds = 1.0 if quick else 10.0
         self.timer_run_ms = 200 if quick else 5000
+        # The timer runs by turns, medians of five: one run moves by a point of a core or more
+        # with what the host does meanwhile.
+        self.timer_args = ([] if quick else
+                           ["--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"])
         self.bench_args = (["--benchmark_min_time=0.000001"] if quick else
                            ["--benchmark_min_time=0.3", "--benchmark_repetitions=7",
                             "--benchmark_enable_random_interleaving=true"])
@@ -134,10 +138,11 @@ def sdl_rows(build, settings, log_dir, server):
     env = server.environment()
     drawing = run_benchmarks(program, ["--benchmark_filter=Present|Repaint|BareCopy",
                                        *settings.bench_args], log_dir, "bench_sdl_present", env)
-    timers = {scale: run_benchmarks(program, ["--benchmark_filter=TimerFidelity|GameAtInterval",
-                                              f"--timer_run_ms={settings.timer_run_ms}",
-                                              f"--scale={scale}"],
-                                     log_dir, f"bench_sdl_timer_scale{scale}", env)
+    timers = {scale: run_benchmarks(program,
+                                    ["--benchmark_filter=TimerFidelity|GameAtInterval|SleepFloor",
+                                     f"--timer_run_ms={settings.timer_run_ms}", f"--scale={scale}",
+                                     *settings.timer_args],
+                                    log_dir, f"bench_sdl_timer_scale{scale}", env)
               for scale in (1, 2)}
     bare = timers[1]["TimerFidelity/2"]
     seconds = settings.timer_run_ms / 1000
@@ -153,16 +158,21 @@ def sdl_rows(build, settings, log_dir, server):
             "at least 97 %", judged(bare["fidelity_pct"] >= 97)),
         Row("loop CPU meanwhile", f"{bare['cpu_pct']:.2f} % of a core", "", "",
             "report it (sleeps in the wait)"),
+        Row("this machine's share: a bare ppoll loop waking every 2 ms",
+            f"{timers[1]['SleepFloor/2']['cpu_pct']:.2f} % of a core", "", "",
+            "report it (no SDL, no window)"),
     ]
     # The game's own timer at 2 ms, ticking, repainting and presenting only what changed, next
     # to the same loop and windows with a timer that does nothing.
     for scale, most_cpu in ((1, 5), (2, 8)):
         game, idle = timers[scale]["GameAtInterval/2"], timers[scale]["TimerFidelity/2"]
+        floor = timers[scale]["SleepFloor/2"]
         fast = game["fidelity_pct"] >= 97
         cheap = game["cpu_pct"] <= most_cpu
         rows.append(Row(f"game at 2 ms for {seconds:g} s, scale {scale}",
                         f"{game['ticks_per_s']:.1f} ticks/s, CPU {game['cpu_pct']:.2f} % of a core",
-                        f"bare 2 ms timer: CPU {idle['cpu_pct']:.2f} %",
+                        f"bare 2 ms timer: CPU {idle['cpu_pct']:.2f} %; "
+                        f"ppoll alone: {floor['cpu_pct']:.2f} %",
                         f"{game['fidelity_pct']:.1f} %",
                         f"at least 97 % of 500 ticks/s; CPU at most {most_cpu} %",
                         judged(fast and cheap)))
