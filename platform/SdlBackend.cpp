@@ -4,6 +4,7 @@
 #include "platform/Scaling.h"
 #include "platform/SdlX11.h"
 #include "platform/SessionEnvironment.h"
+#include "platform/TileRegion.h"
 
 #include <SDL.h>
 
@@ -37,6 +38,9 @@ struct WindowSlot {
     WindowId ModalFor = kNoWindow;
     // On X11, what presenting only some areas keeps of the window.
     sdlx11::PutTarget Put;
+    // On X11, the areas (in the frame's pixels) whose new pixels are in the surface but not yet
+    // sent to the server.
+    TileRegion Unsent;
 };
 
 ShiftState ShiftFrom(Uint16 mod) {
@@ -249,15 +253,8 @@ struct SdlBackend::Impl {
     static constexpr int64_t kNotPumped = INT64_MIN / 2;
     static constexpr int64_t kPumpSpacingUs = 10000;
     int64_t pumpedUs = kNotPumped;
-    // Plain puts queued in Xlib and not yet sent, and since when.
+    // Plain puts queued in Xlib and not yet sent.
     bool putsQueued = false;
-    int64_t queuedUs = 0;
-    void QueuedPuts() {
-        if (!putsQueued) {
-            putsQueued = true;
-            queuedUs = NowUs();
-        }
-    }
     void SendPuts() {
         if (putsQueued) {
             putsQueued = false;
@@ -266,6 +263,72 @@ struct SdlBackend::Impl {
             }
         }
     }
+
+    // A screen shows a new picture once per refresh, so on X11 a window's small changes go to
+    // the server at most once a refresh period: at a tick of 2 ms, one tick in eight of a
+    // 60 Hz screen. Every tick is still drawn into the surface, and what is sent is the newest
+    // picture; at the game's usual speeds each tick goes at its own wait.
+    int64_t framePeriodUs = 0;
+    int64_t sentUs = INT64_MIN / 2;
+    bool anyUnsent = false;
+    std::vector<Rect> unsentAreas;
+    int64_t FramePeriodUs(SDL_Window* window) {
+        if (framePeriodUs == 0) {
+            SDL_DisplayMode mode{};
+            const int hertz = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+            framePeriodUs = 1000000 / (hertz >= 30 && hertz <= 240 ? hertz : 60);
+        }
+        return framePeriodUs;
+    }
+    // Whether the next picture is due by `untilUs`.
+    bool FrameDue(int64_t untilUs) const { return anyUnsent && untilUs - sentUs >= framePeriodUs; }
+    // Sends every window's unsent areas from its surface: plain puts queued in Xlib for the
+    // flush that follows, or SDL's own put for a large area.
+    void SendUnsent() {
+        if (!anyUnsent) {
+            return;
+        }
+        anyUnsent = false;
+        sentUs = NowUs();
+        for (WindowSlot& slot : slots) {
+            if (slot.Window != nullptr && !slot.Unsent.Empty()) {
+                SendAreas(slot, {});
+            }
+        }
+    }
+    // Sends the window's unsent areas and `more` (already in window pixels) together.
+    void SendAreas(WindowSlot& slot, std::span<const SDL_Rect> more) {
+        SDL_Surface* target = SDL_GetWindowSurface(slot.Window);
+        if (target == nullptr || target != slot.Target) {
+            slot.Unsent.Clear();
+            return;
+        }
+        slot.Unsent.Rects(unsentAreas);
+        slot.Unsent.Clear();
+        sendRects.assign(more.begin(), more.end());
+        int64_t pixels = 0;
+        for (const Rect& area : unsentAreas) {
+            const Rect shown = ToWindow(area, slot.Scale);
+            sendRects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
+        }
+        for (const SDL_Rect& rect : sendRects) {
+            pixels += static_cast<int64_t>(rect.w) * rect.h;
+        }
+        const int count = static_cast<int>(sendRects.size());
+        if (count == 0) {
+            return;
+        }
+        // SDL's X11 driver puts through shared memory and then waits for the server: dear for
+        // a few cells, cheaper than copying a large area through the socket.
+        if (pixels <= kPlainPutPixels &&
+            sdlx11::PutRects(slot.Window, target, sendRects.data(), count, slot.Put)) {
+            putsQueued = true;
+        } else {
+            SDL_UpdateWindowSurfaceRects(slot.Window, sendRects.data(), count);
+        }
+    }
+    std::vector<SDL_Rect> sendRects;
+
     bool PumpDue() {
         if (x11 && NowUs() - pumpedUs < kPumpSpacingUs &&
             !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
@@ -462,6 +525,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         SDL_Event in;
         int got = 0;
         if (deadlineMs == kForever) {
+            impl_->SendUnsent();
             impl_->SendPuts();
             got = SDL_WaitEvent(&in);
         } else if (impl_->PumpDue()) {
@@ -470,9 +534,10 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         if (got == 0 && deadlineMs != kForever) {
             const int64_t remainingUs = deadlineMs * 1000 - impl_->NowUs();
             if (remainingUs <= 0) {
-                // The loop polls between its tasks and then waits, which sends the puts; one
-                // that is behind its timers only polls, so they go once they are a pump old.
-                if (impl_->NowUs() - impl_->queuedUs >= Impl::kPumpSpacingUs) {
+                // The loop polls between its tasks and then waits, which sends the picture; one
+                // that is behind its timers only polls, so it goes here when it is due.
+                if (impl_->FrameDue(impl_->NowUs())) {
+                    impl_->SendUnsent();
                     impl_->SendPuts();
                 }
                 return false;
@@ -483,6 +548,10 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                 continue;
             }
             if (impl_->x11 && impl_->AnyWindow() != nullptr) {
+                // The picture goes now if it falls due before this wait ends.
+                if (impl_->FrameDue(impl_->NowUs() + remainingUs)) {
+                    impl_->SendUnsent();
+                }
                 const sdlx11::Wait woke = sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs);
                 if (woke != sdlx11::Wait::NotX11) {
                     impl_->putsQueued = false; // sent before it slept
@@ -494,6 +563,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                     continue;
                 }
             }
+            impl_->SendUnsent();
             impl_->SendPuts();
             // Whole milliseconds, rounded up so as not to wake before the deadline.
             got = SDL_WaitEventTimeout(
@@ -547,6 +617,7 @@ void CentreOver(SDL_Window* window, SDL_Window* owner) {
 } // namespace
 
 void SdlBackend::Flush() {
+    impl_->SendUnsent();
     impl_->SendPuts();
 }
 
@@ -698,30 +769,33 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         const Rect whole{0, 0, frame.Width(), frame.Height()};
         const bool all = fresh;
         slot->Target = target;
+        if (all) {
+            slot->Unsent.Reset(frame.Width(), frame.Height());
+        }
         std::vector<SDL_Rect>& rects = impl_->rects;
         rects.clear();
-        int64_t pixels = 0;
+        const bool paced = impl_->x11 && !all && !margins;
         for (std::size_t i = 0; i < (all ? 1 : areas.size()); ++i) {
             const Rect area = all ? whole : Intersect(areas[i], whole);
             if (area.Empty()) {
                 continue;
             }
             CopyScaled(frame, area, scale, target->pixels, static_cast<std::size_t>(target->pitch));
-            const Rect shown = ToWindow(area, scale);
-            rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
-            pixels += static_cast<int64_t>(shown.Width) * shown.Height;
+            if (paced) {
+                slot->Unsent.Add(area);
+            } else {
+                const Rect shown = ToWindow(area, scale);
+                rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
+            }
         }
-        const int count = static_cast<int>(rects.size());
-        // SDL's X11 driver puts through shared memory and then waits for the server: dear for
-        // a tick's few cells, cheaper than copying a large area through the socket.
-        const bool plain = impl_->x11 && !all && pixels <= kPlainPutPixels;
         if (margins) {
+            slot->Unsent.Clear();
             SDL_UpdateWindowSurface(slot->Window);
-        } else if (count > 0 && plain &&
-                   sdlx11::PutRects(slot->Window, target, rects.data(), count, slot->Put)) {
-            impl_->QueuedPuts();
-        } else if (count > 0) {
-            SDL_UpdateWindowSurfaceRects(slot->Window, rects.data(), count);
+        } else if (paced) {
+            impl_->FramePeriodUs(slot->Window);
+            impl_->anyUnsent = impl_->anyUnsent || !slot->Unsent.Empty();
+        } else {
+            impl_->SendAreas(*slot, rects);
         }
         slot->Presented = true;
         return;

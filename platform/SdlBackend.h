@@ -27,10 +27,10 @@ public:
     void ActivateWindow(WindowId window, WindowId modalFor) override;
     void SetModalFor(WindowId window, WindowId owner) override;
     void SetDragTest(DragTest test) override;
-    // A tick's few cells on X11 are queued rather than sent: the loop's next wait sends them
-    // with anything else Xlib holds, in the flush it makes before it sleeps anyway.
+    // On X11 a tick's few cells go into the window's surface and wait there: the loop's wait
+    // sends the newest picture once a refresh period, in the flush it makes before it sleeps.
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
-    // Sends queued presents now, as the next wait would.
+    // Sends what presents left waiting now, as a wait would once the picture is due.
     void Flush();
     int DesktopScale(int width, int height) override;
 
