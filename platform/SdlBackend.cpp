@@ -272,13 +272,13 @@ struct SdlBackend::Impl {
     int64_t sentUs = INT64_MIN / 2;
     bool anyUnsent = false;
     std::vector<Rect> unsentAreas;
-    int64_t FramePeriodUs(SDL_Window* window) {
+    // Read off the first window that waits to be sent.
+    void LearnFramePeriod(SDL_Window* window) {
         if (framePeriodUs == 0) {
             SDL_DisplayMode mode{};
             const int hertz = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
             framePeriodUs = 1000000 / (hertz >= 30 && hertz <= 240 ? hertz : 60);
         }
-        return framePeriodUs;
     }
     // Whether the next picture is due by `untilUs`.
     bool FrameDue(int64_t untilUs) const { return anyUnsent && untilUs - sentUs >= framePeriodUs; }
@@ -792,7 +792,7 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             slot->Unsent.Clear();
             SDL_UpdateWindowSurface(slot->Window);
         } else if (paced) {
-            impl_->FramePeriodUs(slot->Window);
+            impl_->LearnFramePeriod(slot->Window);
             impl_->anyUnsent = impl_->anyUnsent || !slot->Unsent.Empty();
         } else {
             impl_->SendAreas(*slot, rects);
