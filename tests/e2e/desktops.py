@@ -96,6 +96,12 @@ HELPERS = {
     "xfwm4": ["/xfconfd"],
 }
 
+# Managers that drop and take again their key grabs when the keyboard map they see changes,
+# which the first synthetic key after they start does: a binding pressed as that first key
+# (openbox's Alt+F4) can slip past them to the focused window. A shift key makes that change
+# before any window is there.
+FIRST_KEY_REMAPS = {"openbox"}
+
 # Files in the manager's home. fluxbox otherwise sets a wallpaper through a helper that fails
 # on this machine and says so in a message window in the middle of the screen.
 CONFIGS = {
@@ -129,8 +135,11 @@ class WindowManager:
                 raise RuntimeError(f"{self.name} did not start")
             time.sleep(0.05)
         # Announced is not yet managing: a window mapped too early stays unmanaged. A probe
-        # window that the manager lists shows it takes new windows.
+        # window that the manager lists shows it takes new windows (and that it has handled a
+        # new keyboard map, which came first).
         try:
+            if self.name in FIRST_KEY_REMAPS:
+                self.display.key("shift")
             self._probe()
         except BaseException:
             self.__exit__(None, None, None)

@@ -358,14 +358,15 @@ class Display:
 
     # Input.
 
-    def key(self, *keysyms, window=None):
-        """Presses and releases keys (X keysym names such as "Left", "Escape", "a").
+    def key(self, *keysyms, window=None, delay_ms=50):
+        """Presses and releases keys (X keysym names such as "Left", "Escape", "a"), `delay_ms`
+        apart.
 
         Without `window` the keys go through XTEST to whichever window has the X focus, exactly
         as a real keyboard's would; that is what shows the program keeps its focus right. With
         `window` they are sent to that window directly (XSendEvent), whatever has the focus.
         """
-        command = ["xdotool", "key", "--delay", "50"]
+        command = ["xdotool", "key", "--delay", str(delay_ms)]
         if window is not None:
             command += ["--window", str(window)]
         self.run(*command, *keysyms)

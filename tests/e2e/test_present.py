@@ -60,8 +60,10 @@ class PartialPresents(harness.E2ETestCase):
         self.display.key("Escape")
         self.display.wait_gone(about)
         self.display.wait_for_screen(window, lambda image: False, timeout=1.0)
-        # Up then Left within one tick turns the head onto its neck: game over.
-        self.display.key("Up", "Left")
+        # Up then Left within one tick turns the head onto its neck: game over with no points.
+        # Sent together, so that a loaded machine cannot put a tick between them (the snake
+        # would then turn, perhaps eat, and end with a name prompt over the banner).
+        self.display.key("Up", "Left", delay_ms=0)
         banner = load_bmp("GAMEOVER")
 
         def over(image):

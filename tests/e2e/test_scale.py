@@ -70,8 +70,9 @@ class ScaledGame(harness.E2ETestCase):
         self.assertEqual(self.display.geometry(about), harness.Geometry.centred(900, 600))
         self.display.key("Escape")
         self.display.wait_gone(about)
-        # Up then Left within one tick turns the head onto its neck: game over, 0 points.
-        self.display.key("Up", "Left")
+        # Up then Left within one tick turns the head onto its neck: game over, 0 points. Sent
+        # together, so that a loaded machine cannot put a tick between them.
+        self.display.key("Up", "Left", delay_ms=0)
         board = load_bmp("BSNAKE")
         banner = load_bmp("GAMEOVER")
         for y, row in enumerate(banner):
