@@ -14,6 +14,13 @@ constexpr uint64_t kBaseOnly = 0;
 // Odd, so multiplying by it loses nothing.
 constexpr uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 
+// A tile's drawings with one more on top. In order: drawings that overlap give another picture
+// when drawn the other way. The drawings are well mixed already, so an odd multiplier keeps
+// the order.
+uint64_t WithDrawing(uint64_t tile, uint64_t drawing) {
+    return (tile ^ drawing) * kSpread;
+}
+
 uint64_t Mix(uint64_t value) {
     value += 0x9E3779B97F4A7C15ull;
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -109,9 +116,7 @@ void Image::Draw(const Rect& area, uint64_t drawing, int x, int y, const Bitmap&
                 EraseRun(row, column, column + 1);
                 held_[i] = drawings_[i];
             }
-            // In order: drawings that overlap give another picture when drawn the other way.
-            // The drawings are well mixed already, so an odd multiplier keeps the order.
-            copy = copy || !whole || held_[i] != ((drawings_[i] ^ drawing) * kSpread);
+            copy = copy || !whole || held_[i] != WithDrawing(drawings_[i], drawing);
         }
     }
     if (copy) {
@@ -122,7 +127,7 @@ void Image::Draw(const Rect& area, uint64_t drawing, int x, int y, const Bitmap&
         changedRows_[static_cast<std::size_t>(row)] = 1;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const std::size_t i = static_cast<std::size_t>(row) * tileColumns_ + column;
-            drawings_[i] = (drawings_[i] ^ drawing) * kSpread;
+            drawings_[i] = WithDrawing(drawings_[i], drawing);
             held_[i] = drawings_[i];
         }
     }

@@ -255,6 +255,11 @@ struct SdlBackend::Impl {
     int64_t pumpedUs = kNotPumped;
     // Plain puts queued in Xlib and not yet sent.
     bool putsQueued = false;
+    // Sends what presents left waiting: the unsent areas and the puts queued in Xlib.
+    void SendAll() {
+        SendUnsent();
+        SendPuts();
+    }
     void SendPuts() {
         if (putsQueued) {
             putsQueued = false;
@@ -525,8 +530,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         SDL_Event in;
         int got = 0;
         if (deadlineMs == kForever) {
-            impl_->SendUnsent();
-            impl_->SendPuts();
+            impl_->SendAll();
             got = SDL_WaitEvent(&in);
         } else if (impl_->PumpDue()) {
             got = SDL_PollEvent(&in);
@@ -537,8 +541,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                 // The loop polls between its tasks and then waits, which sends the picture; one
                 // that is behind its timers only polls, so it goes here when it is due.
                 if (impl_->FrameDue(impl_->NowUs())) {
-                    impl_->SendUnsent();
-                    impl_->SendPuts();
+                    impl_->SendAll();
                 }
                 return false;
             }
@@ -563,8 +566,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                     continue;
                 }
             }
-            impl_->SendUnsent();
-            impl_->SendPuts();
+            impl_->SendAll();
             // Whole milliseconds, rounded up so as not to wake before the deadline.
             got = SDL_WaitEventTimeout(
                 &in, static_cast<int>(std::min<int64_t>((remainingUs + 999) / 1000, INT_MAX)));
@@ -617,8 +619,7 @@ void CentreOver(SDL_Window* window, SDL_Window* owner) {
 } // namespace
 
 void SdlBackend::Flush() {
-    impl_->SendUnsent();
-    impl_->SendPuts();
+    impl_->SendAll();
 }
 
 WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
