@@ -3,7 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <cstdio>
 #include <exception>

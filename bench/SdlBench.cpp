@@ -6,8 +6,8 @@
 #include "game/Board.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/SdlBackend.h"
 #include "platform/Timer.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 

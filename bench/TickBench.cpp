@@ -5,7 +5,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/SnakeLayout.h"
 #include "platform/Application.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 

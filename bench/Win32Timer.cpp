@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
-#include "platform/Win32Backend.h"
+#include "platform/backends/win32/Win32Backend.h"
 
 #include <cstdint>
 #include <cstdio>

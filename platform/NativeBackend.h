@@ -2,12 +2,12 @@
 
 // The backend that players run, chosen by the target platform.
 #ifdef _WIN32
-#include "platform/Win32Backend.h"
+#include "platform/backends/win32/Win32Backend.h"
 namespace platform {
 using NativeBackend = Win32Backend;
 }
 #else
-#include "platform/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 namespace platform {
 using NativeBackend = SdlBackend;
 }

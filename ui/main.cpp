@@ -13,7 +13,7 @@
 #include <string>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/WebBackend.h"
+#include "platform/backends/web/WebBackend.h"
 #include "scores/BrowserStorage.h"
 #else
 #include "platform/NativeBackend.h"

@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
-#include "platform/WebBackend.h"
+#include "platform/backends/web/WebBackend.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "platform/Error.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
-#include "platform/SdlBackend.h"
 #include "platform/Timer.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <cstdarg>
 #include <cstdio>

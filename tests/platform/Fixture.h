@@ -2,8 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/HeadlessBackend.h"
 #include "platform/Image.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "game/Board.h"
 #include "platform/Application.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "tests/scores/TempDir.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"

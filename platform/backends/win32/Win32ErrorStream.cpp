@@ -1,6 +1,6 @@
-#include "platform/Win32ErrorStream.h"
+#include "platform/backends/win32/Win32ErrorStream.h"
 
-#include "platform/Win32Text.h"
+#include "platform/backends/win32/Win32Text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,4 +1,4 @@
-#include "platform/WebBackend.h"
+#include "platform/backends/web/WebBackend.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -14,8 +14,9 @@ namespace platform {
 
 namespace {
 
-// The page side lives in web/WebPage.js, compiled in ahead of the program. The JavaScript
-// below goes through the C++ preprocessor and the formatter: no => or ===, which they split.
+// The page side lives in WebPage.js beside this file, compiled in ahead of the program. The
+// JavaScript below goes through the C++ preprocessor and the formatter: no => or ===, which they
+// split.
 
 EM_JS(void, PageStart, (), { TanglepathPage.start(); });
 EM_JS(void, PageEnd, (), { TanglepathPage.end(); });

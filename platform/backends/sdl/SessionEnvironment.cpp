@@ -1,4 +1,4 @@
-#include "platform/SessionEnvironment.h"
+#include "platform/backends/sdl/SessionEnvironment.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

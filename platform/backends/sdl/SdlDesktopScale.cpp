@@ -2,7 +2,7 @@
 // that Xlib's macros meet no other code.
 
 #include "platform/DesktopScale.h"
-#include "platform/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

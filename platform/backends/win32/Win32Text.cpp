@@ -1,4 +1,4 @@
-#include "platform/Win32Text.h"
+#include "platform/backends/win32/Win32Text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

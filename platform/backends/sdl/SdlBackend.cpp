@@ -1,10 +1,10 @@
-#include "platform/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include "platform/Error.h"
 #include "platform/Scaling.h"
-#include "platform/SdlX11.h"
-#include "platform/SessionEnvironment.h"
 #include "platform/TileRegion.h"
+#include "platform/backends/sdl/SdlX11.h"
+#include "platform/backends/sdl/SessionEnvironment.h"
 
 #include <SDL.h>
 

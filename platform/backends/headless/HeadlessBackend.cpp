@@ -1,4 +1,4 @@
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 
 #include "platform/Error.h"
 #include "platform/Scaling.h"

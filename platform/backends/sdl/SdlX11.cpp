@@ -1,4 +1,4 @@
-#include "platform/SdlX11.h"
+#include "platform/backends/sdl/SdlX11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

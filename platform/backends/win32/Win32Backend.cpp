@@ -1,11 +1,11 @@
-#include "platform/Win32Backend.h"
+#include "platform/backends/win32/Win32Backend.h"
 
 #include "platform/DesktopScale.h"
 #include "platform/Error.h"
 #include "platform/Scaling.h"
 #include "platform/Utf8.h"
-#include "platform/Win32ErrorStream.h"
-#include "platform/Win32Text.h"
+#include "platform/backends/win32/Win32ErrorStream.h"
+#include "platform/backends/win32/Win32Text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
