@@ -64,10 +64,56 @@ const OptionRow* FindOption(std::span<const OptionRow> options, std::string_view
     return nullptr;
 }
 
-CommandLine Refuse(std::string error) {
+// The length of the UTF-8 sequence that starts text, or 0 when it starts with no whole one.
+std::size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// An argument echoed back must not drive the terminal: C0 controls, DEL, the C1 controls
+// (U+0080 to U+009F) and bytes that are no UTF-8 (an 8-bit terminal may read 9B as a CSI) are
+// shown as \xHH.
+std::string Printable(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    while (!text.empty()) {
+        std::size_t length = Utf8Length(text);
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const bool control =
+            length == 1
+                ? lead < 0x20 || lead == 0x7F
+                : length == 0 || (lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+        length = std::max<std::size_t>(length, 1);
+        if (!control) {
+            shown += text.substr(0, length);
+        } else {
+            for (const char byte : text.substr(0, length)) {
+                const auto value = static_cast<unsigned char>(byte);
+                shown += {'\\', 'x', kHex[value >> 4], kHex[value & 0xF]};
+            }
+        }
+        text.remove_prefix(length);
+    }
+    return shown;
+}
+
+CommandLine Refuse(const std::string& error) {
     CommandLine refused;
     refused.Action = CommandLineAction::Fail;
-    refused.Error = std::move(error);
+    refused.Error = Printable(error);
     return refused;
 }
 
@@ -104,7 +150,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args,
             return Refuse("option '" + std::string(name) + "' needs a value");
         }
         if (std::string error = row->Apply(commandLine, value); !error.empty()) {
-            return Refuse(std::move(error));
+            return Refuse(error);
         }
         if (commandLine.Action != CommandLineAction::Run) {
             return commandLine;

@@ -199,6 +199,46 @@ TEST(ReportCommandLine, AFaultGivesOneLineAndAHintOnErrorsAndStatusTwo) {
                             "Try 'tanglepath --help' for more information.\n");
 }
 
+// A crafted argument must not drive the terminal: its control bytes are shown escaped.
+struct EchoCase {
+    const char* Label;
+    std::vector<const char*> Args;
+    const char* Error;
+};
+
+class RefusalEcho : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(RefusalEcho, ShowsControlBytesEscapedWithStatusTwo) {
+    const EchoCase& c = GetParam();
+    const Reported fault = Report(c.Args);
+    EXPECT_EQ(fault.Status, 2);
+    EXPECT_EQ(fault.Errors, std::string("tanglepath: ") + c.Error +
+                                "\nTry 'tanglepath --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalEcho,
+    testing::Values(
+        EchoCase{"EscapeInAScale",
+                 {"--scale", "2\x1b[31m"},
+                 "the scale must be a whole number from 1 to 4, not '2\\x1b[31m'"},
+        EchoCase{"BellInAnUnknownOption", {"--a\ab"}, "unknown option '--a\\x07b'"},
+        EchoCase{"NewlineTabAndDelete", {"x\n\t\x7f"}, "unexpected argument 'x\\x0a\\x09\\x7f'"},
+        EchoCase{"C1ControlInUtf8",
+                 {"--\xc2\x9b"
+                  "31m"},
+                 "unknown option '--\\xc2\\x9b31m'"},
+        EchoCase{"ByteThatIsNoUtf8",
+                 {"--\x9b"
+                  "31m"},
+                 "unknown option '--\\x9b31m'"},
+        EchoCase{"CutUtf8", {"--\xc5"}, "unknown option '--\\xc5'"},
+        EchoCase{"Utf8LettersStand", {"--\xc5\x9bwiat=1"}, "unknown option '--\xc5\x9bwiat'"},
+        EchoCase{"ValueOnAFlag",
+                 {"--user-scores=\x1b]0;x\x07"},
+                 "option '--user-scores' takes no value"}),
+    [](const testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.Label); });
+
 TEST(ReportCommandLine, ARunPrintsNothingAndGoesOn) {
     const Reported run = Report({"--user-scores"});
     EXPECT_FALSE(run.Status.has_value());
