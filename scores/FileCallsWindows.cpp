@@ -1,4 +1,6 @@
+// The score file's calls on Windows, through the wide (UTF-16) API.
 #include "scores/FileCalls.h"
+#include "scores/WidePath.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -11,6 +13,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace scores {
 
@@ -23,6 +26,17 @@ std::wstring WidePath(const char* utf8) {
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
     wide.pop_back();
     return wide;
+}
+
+std::string Utf8Path(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return {};
+    }
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back();
+    return utf8;
 }
 
 namespace {
@@ -76,6 +90,10 @@ int FileCalls::MakeTemp(char* pathTemplate) {
     return -1;
 }
 
+ssize_t FileCalls::Read(int fd, void* bytes, std::size_t count) {
+    return ::_read(fd, bytes, static_cast<unsigned>(count));
+}
+
 ssize_t FileCalls::Write(int fd, const void* bytes, std::size_t count) {
     return ::_write(fd, bytes, static_cast<unsigned>(count));
 }
@@ -98,6 +116,10 @@ int FileCalls::Fchmod(int, mode_t) {
     return 0; // a new file is writable, as the table it replaces was
 }
 
+int FileCalls::KeepOwner(int, const FileInfo&) {
+    return 0; // a file's owner is not the save's to keep: it takes the folder's permissions
+}
+
 int FileCalls::Close(int fd) {
     return ::_close(fd);
 }
@@ -116,9 +138,84 @@ int FileCalls::Unlink(const char* path) {
     return ::_wunlink(WidePath(path).c_str());
 }
 
+int FileCalls::Stat(const char* path, FileInfo& info) {
+    struct _stat64 found {};
+    if (::_wstat64(WidePath(path).c_str(), &found) != 0) {
+        return -1;
+    }
+    info.Type = (found.st_mode & _S_IFMT) == _S_IFREG   ? FileInfo::Kind::Regular
+                : (found.st_mode & _S_IFMT) == _S_IFDIR ? FileInfo::Kind::Folder
+                                                        : FileInfo::Kind::Other;
+    info.Mode = found.st_mode & 0777;
+    info.Links = 1;
+    return 0;
+}
+
+int FileCalls::ReadLink(const char*, std::string&) {
+    errno = EINVAL; // a table reached through a link is replaced at the link's own name
+    return -1;
+}
+
+int FileCalls::MakeFolder(const char* path) {
+    return ::_wmkdir(WidePath(path).c_str());
+}
+
+std::vector<std::string> FileCalls::FolderNames(const char* path) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((WidePath(path) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::string name = Utf8Path(found.cFileName);
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+bool FileCalls::SyncFolder(const char*) {
+    return true; // the rename was written through
+}
+
+int FileCalls::MakeUnnamed(const char*, mode_t) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int FileCalls::NameUnnamed(int, const char*) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int FileCalls::LockNew(int) {
+    // The new file is opened without FILE_SHARE_DELETE: while a save holds it, no other can
+    // remove it.
+    return kNoLockDescriptor;
+}
+
+bool FileCalls::RemoveLeftover(const char* path) {
+    const std::wstring wide = WidePath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                       FILE_ATTRIBUTE_READONLY)) != 0) {
+        return false;
+    }
+    // Refused while a running save has the file open.
+    return DeleteFileW(wide.c_str()) != 0;
+}
+
 FileCalls& SystemFileCalls() {
     static FileCalls calls;
     return calls;
+}
+
+const char* PathSeparators() {
+    return "/\\";
 }
 
 } // namespace scores

@@ -39,8 +39,9 @@ void LoadHiScores(HiScoreTable& table, const char* path = kScoreFileName);
 
 // Writes the 96 bytes of the table. Whenever they may not have reached the file, prints
 // "Cannot open output file." to errors; never throws.
-// The old table is replaced whole or not at all: the bytes go to a new file beside it, which
-// takes its name once it is on disk.
+// The table is written only where it may be opened for writing. The old table is replaced
+// whole or not at all: the bytes go to a new file beside it, which takes its name once it is
+// on disk.
 void SaveHiScores(const HiScoreTable& table, const char* path = kScoreFileName,
                   std::ostream& errors = std::cerr);
 class FileCalls;

@@ -1,16 +1,12 @@
 #include "scores/FileCalls.h"
 #include "scores/HiScores.h"
 
-#ifdef __EMSCRIPTEN__
-#include "scores/BrowserStorage.h"
-#endif
-
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
+#include <optional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace scores {
 
@@ -44,7 +40,7 @@ private:
 // The new table's file until it has replaced the old one: removed on every way out before.
 class PendingFile {
 public:
-    PendingFile(FileCalls& calls, std::string path) : calls_(calls), path_(std::move(path)) {}
+    explicit PendingFile(FileCalls& calls) : calls_(calls) {}
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() {
@@ -54,6 +50,7 @@ public:
     }
 
     const std::string& Path() const { return path_; }
+    void Named(std::string path) { path_ = std::move(path); }
     void Keep() { path_.clear(); }
 
 private:
@@ -85,14 +82,8 @@ bool Synced(FileCalls& calls, int fd) {
     return calls.Fsync(fd) == 0 || errno == EINVAL;
 }
 
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
 std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of(kSeparators);
+    const std::size_t slash = path.find_last_of(PathSeparators());
     if (slash == std::string::npos) {
         return ".";
     }
@@ -100,28 +91,20 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 std::string BaseOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of(kSeparators);
+    const std::size_t slash = path.find_last_of(PathSeparators());
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows symbolic links to the file they name, so that a linked table stays a link and its
 // target is what gets replaced. A loop or an unreadable link is left for the open to report.
-std::string LinkTarget(std::string path) {
-#ifndef _WIN32
+std::string LinkTarget(FileCalls& calls, std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        std::string next;
+        if (calls.ReadLink(path.c_str(), next) != 0 || next.empty()) {
             break;
         }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
-            break;
-        }
-        std::string next(target, static_cast<std::size_t>(length));
         path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
     }
-#endif
     return path;
 }
 
@@ -131,13 +114,10 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Truncates and rewrites the file itself: for FIFOs and devices, and for a writable table in a
-// folder that takes no new file. Non-blocking, so a FIFO without a reader fails at once.
+// Truncates and rewrites the file itself: for FIFOs and devices, and for a writable table that
+// cannot be replaced. Non-blocking, so a FIFO without a reader fails at once.
 bool WriteInPlace(FileCalls& calls, const HiScoreTable& table, const std::string& path) {
-    FileDescriptor file(
-        calls,
-        calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenNonBlocking | kOpenCloseOnExec,
-                   0666));
+    FileDescriptor file(calls, calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
     if (file.Get() < 0) {
         return false;
     }
@@ -150,67 +130,179 @@ bool WriteInPlace(FileCalls& calls, const HiScoreTable& table, const std::string
     return file.Close();
 }
 
-// Best effort: the rename has happened, and some file systems cannot sync a folder. On Windows
-// the rename itself was written through.
-void SyncDirectory([[maybe_unused]] FileCalls& calls,
-                   [[maybe_unused]] const std::string& directory) {
-#ifndef _WIN32
-    FileDescriptor folder(calls,
-                          calls.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (folder.Get() >= 0) {
-        calls.Fsync(folder.Get());
+// The new table's files are named ".hsco.dat-" and six letters or digits, as mkstemp makes
+// them; nothing else is ever taken for one.
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string NewFilePrefix(const std::string& target) {
+    return "." + BaseOf(target) + "-";
+}
+
+bool IsLeftoverName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix)) {
+        return false;
     }
-#endif
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A killed save may have left its new file beside the table; each save clears what no running
+// save still holds.
+void RemoveLeftovers(FileCalls& calls, const std::string& target) {
+    const std::string directory = DirectoryOf(target);
+    const std::string prefix = NewFilePrefix(target);
+    for (const std::string& name : calls.FolderNames(directory.c_str())) {
+        if (IsLeftoverName(name, prefix)) {
+            calls.RemoveLeftover((directory + "/" + name).c_str());
+        }
+    }
+}
+
+std::string RandomSuffix() {
+    static std::mt19937 generator(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kSuffixLetters - 2);
+    std::string suffix(kSuffixLength, ' ');
+    for (char& c : suffix) {
+        c = kSuffixLetters[letter(generator)];
+    }
+    return suffix;
+}
+
+enum class Outcome {
+    Saved,
+    Failed,
+    // The folder takes no new file, or the rename is refused: only the file itself may do.
+    Refused,
+    // The new file could not keep the old one's owner.
+    OtherOwner,
+    // The unnamed file could not be given a name.
+    Unnamable,
+    // Another save took the new file for a leftover before it was marked.
+    Taken,
+};
+
+bool IsDenial(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // The new table goes to a file of its own beside the old one, reaches the disk, and only then
-// takes the old one's name: a failure or a kill at any moment leaves one whole table.
-bool ReplaceTable(FileCalls& calls, const HiScoreTable& table, const char* path) {
-    const std::string target = LinkTarget(path);
-    struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists ? !S_ISREG(old.st_mode) : errno != ENOENT) {
-        return WriteInPlace(calls, table, target);
-    }
-
+// takes the old one's name: a failure or a kill at any moment leaves one whole table. Where it
+// can, the file has no name until just before the rename, so a killed save leaves nothing.
+Outcome WriteNewTable(FileCalls& calls, const HiScoreTable& table, const std::string& target,
+                      const std::optional<FileInfo>& old, bool unnamed) {
     const std::string directory = DirectoryOf(target);
-    std::string pattern = directory + "/." + BaseOf(target) + "-XXXXXX";
-    FileDescriptor file(calls, calls.MakeTemp(pattern.data()));
-    if (file.Get() < 0) {
-        // A folder the player may not write can still hold a table they may: write that one in
-        // place, as it always was. A full disk is no reason to risk the old table.
-        const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
-        return exists && denied && WriteInPlace(calls, table, target);
+    const std::string prefix = directory + "/" + NewFilePrefix(target);
+    const mode_t mode = old ? old->Mode : NewFileMode();
+    PendingFile pending(calls);
+    int fd = unnamed ? calls.MakeUnnamed(directory.c_str(), mode) : -1;
+    unnamed = fd >= 0;
+    if (!unnamed) {
+        std::string name = prefix + std::string(kSuffixLength, 'X');
+        fd = calls.MakeTemp(name.data());
+        if (fd < 0) {
+            return IsDenial(errno) ? Outcome::Refused : Outcome::Failed;
+        }
+        pending.Named(std::move(name));
     }
-    PendingFile pending(calls, pattern);
+    FileDescriptor file(calls, fd);
+    FileDescriptor lock(calls, calls.LockNew(file.Get()));
+    if (lock.Get() == -1) {
+        return Outcome::Taken;
+    }
+    if (old && calls.KeepOwner(file.Get(), *old) != 0) {
+        return Outcome::OtherOwner;
+    }
     // Where permission bits cannot be set, the table is still worth saving.
-    calls.Fchmod(file.Get(), exists ? (old.st_mode & 07777) : NewFileMode());
+    calls.Fchmod(file.Get(), mode);
     if (!WriteAll(calls, file.Get(), BytesOf(table), kScoreFileBytes) ||
-        !Synced(calls, file.Get()) || !file.Close()) {
-        return false;
+        !Synced(calls, file.Get())) {
+        return Outcome::Failed;
+    }
+    for (int attempt = 0; unnamed && pending.Path().empty(); ++attempt) {
+        const std::string name = prefix + RandomSuffix();
+        if (calls.NameUnnamed(file.Get(), name.c_str()) == 0) {
+            pending.Named(name);
+        } else if (errno != EEXIST || attempt == 100) {
+            return Outcome::Unnamable;
+        }
+    }
+    if (!file.Close()) {
+        return Outcome::Failed;
     }
     if (calls.Rename(pending.Path().c_str(), target.c_str()) != 0) {
-        return false;
+        return errno == ENOENT   ? Outcome::Taken
+               : IsDenial(errno) ? Outcome::Refused
+                                 : Outcome::Failed;
     }
     pending.Keep();
-    SyncDirectory(calls, directory);
-    return true;
+    return Outcome::Saved;
+}
+
+bool SaveTable(FileCalls& calls, const HiScoreTable& table, const std::string& target) {
+    FileInfo info;
+    std::optional<FileInfo> old;
+    if (calls.Stat(target.c_str(), info) == 0) {
+        old = info;
+    } else if (errno != ENOENT) {
+        return WriteInPlace(calls, table, target);
+    }
+    if (old && old->Type != FileInfo::Kind::Regular) {
+        return WriteInPlace(calls, table, target);
+    }
+    if (old) {
+        // Saved only where opening the table for writing is allowed: a read-only table, or
+        // another's that the player may not write, stays as it is.
+        FileDescriptor probe(calls, calls.Open(target.c_str(), O_WRONLY, 0));
+        if (probe.Get() < 0) {
+            return false;
+        }
+        // Every name of a table with hard links keeps showing the table.
+        if (old->Links > 1) {
+            return WriteInPlace(calls, table, target);
+        }
+    }
+    RemoveLeftovers(calls, target);
+    bool unnamed = true;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        switch (WriteNewTable(calls, table, target, old, unnamed)) {
+        case Outcome::Saved:
+            return true;
+        case Outcome::Failed:
+            return false;
+        case Outcome::Refused:
+            // A full disk is no reason to risk the old table, but a folder that takes no new
+            // file, or refuses the rename (a sticky one), leaves the table to be written itself.
+            return old && WriteInPlace(calls, table, target);
+        case Outcome::OtherOwner:
+            return WriteInPlace(calls, table, target);
+        case Outcome::Unnamable:
+            unnamed = false;
+            break;
+        case Outcome::Taken:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 void LoadHiScores(HiScoreTable& table, const char* path) {
-    // Non-blocking so that a FIFO under this name cannot hang start-up waiting for a writer.
-    FileDescriptor file(
-        SystemFileCalls(),
-        SystemFileCalls().Open(path, O_RDONLY | kOpenNonBlocking | kOpenCloseOnExec, 0));
+    FileCalls& calls = SystemFileCalls();
+    FileDescriptor file(calls, calls.Open(path, O_RDONLY, 0));
     if (file.Get() < 0) {
         return;
     }
     auto* bytes = reinterpret_cast<unsigned char*>(table.data());
     std::size_t filled = 0;
     while (filled < kScoreFileBytes) {
-        ssize_t got = ::read(file.Get(), bytes + filled, kScoreFileBytes - filled);
+        ssize_t got = calls.Read(file.Get(), bytes + filled, kScoreFileBytes - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -227,12 +319,8 @@ void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& err
 
 void SaveHiScores(const HiScoreTable& table, const char* path, std::ostream& errors,
                   FileCalls& calls) {
-    bool saved = ReplaceTable(calls, table, path);
-#ifdef __EMSCRIPTEN__
-    // In the browser the file is only saved once it has reached the page's storage.
-    saved = saved && SyncBrowserStorage();
-#endif
-    if (!saved) {
+    const std::string target = LinkTarget(calls, path);
+    if (!SaveTable(calls, table, target) || !calls.SyncFolder(DirectoryOf(target).c_str())) {
         errors << "Cannot open output file.\n" << std::flush;
     }
 }

@@ -1,21 +1,10 @@
 #include "scores/ScoreFolder.h"
 
+#include "scores/FileCalls.h"
 #include "scores/HiScores.h"
 
 #include <cctype>
 #include <cerrno>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include "scores/FileCalls.h"
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <cstdlib>
-#include <direct.h>
-#endif
 
 namespace scores {
 
@@ -25,28 +14,9 @@ bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-bool IsFolder(const std::string& path) {
-#ifdef _WIN32
-    struct _stat info {};
-    return ::_wstat(WidePath(path.c_str()).c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
-#else
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-#endif
-}
-
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
-int MakeFolder(const std::string& path) {
-#ifdef _WIN32
-    return ::_wmkdir(WidePath(path.c_str()).c_str());
-#else
-    return ::mkdir(path.c_str(), 0700);
-#endif
+bool IsFolder(FileCalls& calls, const std::string& path) {
+    FileInfo info;
+    return calls.Stat(path.c_str(), info) == 0 && info.Type == FileInfo::Kind::Folder;
 }
 
 } // namespace
@@ -75,39 +45,30 @@ std::optional<std::string> WindowsUserScoreFilePath(const char* appData) {
     return folder + (separated ? "" : "\\") + "Tanglepath\\" + kScoreFileName;
 }
 
-#ifdef _WIN32
-std::optional<std::string> WindowsUserScoreFilePath() {
-    // The wide variable: getenv's bytes are in the ANSI code page, not UTF-8.
-    const wchar_t* appData = ::_wgetenv(L"APPDATA");
-    if (appData == nullptr) {
-        return std::nullopt;
-    }
-    const int length = WideCharToMultiByte(CP_UTF8, 0, appData, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, appData, -1, utf8.data(), length, nullptr, nullptr);
-    return WindowsUserScoreFilePath(utf8.c_str());
-}
-#endif
-
 bool CreateFolderFor(const std::string& filePath) {
-    const std::size_t slash = filePath.find_last_of(kSeparators);
+    return CreateFolderFor(filePath, SystemFileCalls());
+}
+
+bool CreateFolderFor(const std::string& filePath, FileCalls& calls) {
+    const char* separators = PathSeparators();
+    const std::size_t slash = filePath.find_last_of(separators);
     if (slash == std::string::npos || slash == 0) {
         return true;
     }
     const std::string folder = filePath.substr(0, slash);
     // Each level from the top: mkdir refuses with EEXIST where one is there already (a
     // Windows drive such as "C:" refuses otherwise, hence the look first).
-    for (std::size_t end = folder.find_first_of(kSeparators, 1);;
-         end = folder.find_first_of(kSeparators, end + 1)) {
+    for (std::size_t end = folder.find_first_of(separators, 1);;
+         end = folder.find_first_of(separators, end + 1)) {
         const std::string level = folder.substr(0, end);
-        if (!IsFolder(level) && MakeFolder(level) != 0 && errno != EEXIST) {
+        if (!IsFolder(calls, level) && calls.MakeFolder(level.c_str()) != 0 && errno != EEXIST) {
             return false;
         }
         if (end == std::string::npos) {
             break;
         }
     }
-    return IsFolder(folder);
+    return IsFolder(calls, folder);
 }
 
 } // namespace scores

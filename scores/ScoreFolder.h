@@ -7,6 +7,8 @@
 
 namespace scores {
 
+class FileCalls;
+
 // Where one run keeps its table: "hsco.dat" in the starting folder, or a path in the user's
 // data folder, whose folders the first save creates.
 struct ScoreFileLocation {
@@ -24,13 +26,19 @@ std::optional<std::string> UserScoreFilePath(const char* xdgDataHome, const char
 // "%APPDATA%\Tanglepath\hsco.dat", in the roaming application data. Nothing when APPDATA is
 // unset, empty or not absolute (a drive letter and a backslash, or a network share).
 std::optional<std::string> WindowsUserScoreFilePath(const char* appData);
-#ifdef _WIN32
-// The same for this process's APPDATA, read as UTF-8.
-std::optional<std::string> WindowsUserScoreFilePath();
-#endif
+
+// The user's table on this system, by the rule above that it follows, from this process's
+// environment.
+struct UserScoreFile {
+    std::optional<std::string> Path;
+    // The variables that must name an absolute folder, for the message when Path is empty.
+    const char* Needs;
+};
+UserScoreFile ThisSystemsUserScoreFile();
 
 // Creates the folder that holds filePath, and every missing folder above it, with mode 0700.
 // Folders that exist are left as they are. True when the folder exists afterwards.
 bool CreateFolderFor(const std::string& filePath);
+bool CreateFolderFor(const std::string& filePath, FileCalls& calls);
 
 } // namespace scores

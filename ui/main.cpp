@@ -38,20 +38,13 @@ int main(int argc, char** argv) {
     return ui::RunProgram(backend);
 #else
     if (commandLine.Options.UserScores) {
-#ifdef _WIN32
-        std::optional<std::string> path = scores::WindowsUserScoreFilePath();
-        const char* needed = "APPDATA";
-#else
-        std::optional<std::string> path =
-            scores::UserScoreFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-        const char* needed = "XDG_DATA_HOME or HOME";
-#endif
-        if (!path) {
+        const scores::UserScoreFile userFile = scores::ThisSystemsUserScoreFile();
+        if (!userFile.Path) {
             std::fprintf(stderr, "tanglepath: --user-scores needs %s set to an absolute folder\n",
-                         needed);
+                         userFile.Needs);
             return 1;
         }
-        TForm1::ScoreFile = {*path, true};
+        TForm1::ScoreFile = {*userFile.Path, true};
     }
 
     std::unique_ptr<platform::NativeBackend> backend;

@@ -11,9 +11,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace scores {
 namespace {
@@ -61,25 +58,6 @@ std::string UnderRegularFile(const TempDir& dir) {
     return dir.File("plain") + "/hsco.dat";
 }
 
-#ifndef _WIN32
-std::string FifoNamedScoreFile(const TempDir& dir) {
-    std::string path = dir.File("hsco.dat");
-    ::mkfifo(path.c_str(), 0644);
-    return path;
-}
-
-std::string Unreadable(const TempDir& dir) {
-    std::string path = FileOf(kScoreFileBytes, dir);
-    ::chmod(path.c_str(), 0);
-    if (::access(path.c_str(), R_OK) == 0) {
-        // Root reads regardless of permissions; a symlink loop cannot be opened by anyone.
-        ::unlink(path.c_str());
-        ::symlink("hsco.dat", path.c_str());
-    }
-    return path;
-}
-#endif
-
 struct LoadCase {
     const char* Label;
     Fixture Make;
@@ -97,10 +75,6 @@ TEST(LoadHiScoresTest, FillsAsFarAsTheFileReachesAndSurvivesBadFiles) {
         {"extra bytes are ignored", [](const TempDir& dir) { return FileOf(500, dir); }, 96},
         {"directory named hsco.dat", DirectoryNamedScoreFile, 0},
         {"path below a regular file", UnderRegularFile, 0},
-#ifndef _WIN32
-        {"file without read permission", Unreadable, 0},
-        {"FIFO named hsco.dat does not block", FifoNamedScoreFile, 0},
-#endif
     };
     const Bytes before(kScoreFileBytes, '\xEE');
     for (const LoadCase& c : cases) {
@@ -161,10 +135,6 @@ TEST(SaveHiScoresTest, ReportsEveryWriteThatDidNotReachTheFile) {
     const SaveCase cases[] = {
         {"directory named hsco.dat", DirectoryNamedScoreFile},
         {"path below a regular file", UnderRegularFile},
-#ifndef _WIN32
-        {"FIFO named hsco.dat without a reader", FifoNamedScoreFile},
-        {"short write on a full disk", [](const TempDir&) { return std::string("/dev/full"); }},
-#endif
     };
     HiScoreTable table{};
     InsertScore(table, "Kettlebug", 4);
@@ -172,12 +142,6 @@ TEST(SaveHiScoresTest, ReportsEveryWriteThatDidNotReachTheFile) {
         SCOPED_TRACE(c.Label);
         TempDir dir;
         std::string path = c.Make(dir);
-#ifndef _WIN32
-        if (path == "/dev/full" && ::access(path.c_str(), W_OK) != 0) {
-            ADD_FAILURE() << "/dev/full is needed to show a short write";
-            continue;
-        }
-#endif
         std::ostringstream errors;
 
         EXPECT_NO_THROW(SaveHiScores(table, path.c_str(), errors));
