@@ -136,7 +136,10 @@ constexpr std::size_t kSuffixLength = 6;
 constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string NewFilePrefix(const std::string& target) {
-    return "." + BaseOf(target) + "-";
+    std::string prefix = ".";
+    prefix += BaseOf(target);
+    prefix += '-';
+    return prefix;
 }
 
 bool IsLeftoverName(const std::string& name, const std::string& prefix) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -61,6 +62,33 @@ TEST(WindowsScoreFileTest, PathsAreUtf8) {
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(ReadFile(folder / "hsco.dat"), TableBytes(Table("Ada", 1)));
     EXPECT_EQ(TableBytes(loaded), TableBytes(Table("Ada", 1)));
+}
+
+TEST(WindowsScoreFileTest, ALeftoverOfAKilledSaveIsRemovedButNotOneARunningSaveHolds) {
+    TempDir dir;
+    const std::string path = dir.File("hsco.dat");
+    std::ofstream(path, std::ios::binary) << Bytes(kScoreFileBytes, '\x55');
+    std::ofstream(dir.File(".hsco.dat-ab12cd"), std::ios::binary) << "half a table";
+    std::ofstream(dir.File(".hsco.dat-run012"), std::ios::binary) << "being written";
+    std::ofstream(dir.File(".hsco.dat-ab12cd.txt"), std::ios::binary) << "not a leftover";
+    // A running save has its new file open, without sharing its deletion.
+    HANDLE held = CreateFileA(dir.File(".hsco.dat-run012").c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::ostringstream errors;
+
+    SaveHiScores(Table("Kettlebug", 4), path.c_str(), errors);
+
+    CloseHandle(held);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadFile(path), TableBytes(Table("Kettlebug", 4)));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"hsco.dat", ".hsco.dat-run012", ".hsco.dat-ab12cd.txt"}));
 }
 
 // A backup tool or an editor may hold the table open without sharing it.
