@@ -16,6 +16,8 @@ TEST_PACKAGES+=(openbox fluxbox icewm xfwm4 dbus-bin)
 # The Wayland ring: screenshots under sway, keys from a new keyboard, and the virtual pointer
 # and keyboard of the tests (its keymap from libxkbcommon).
 TEST_PACKAGES+=(grim wtype libwayland-dev libxkbcommon-dev)
+# The dialog tool through which SDL shows its error box on Wayland, as GNOME desktops have it.
+TEST_PACKAGES+=(zenity)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)

@@ -3,6 +3,7 @@ steered snake, the score file, keys from a brand-new virtual keyboard."""
 
 import os
 import re
+import shutil
 import time
 import unittest
 
@@ -163,18 +164,71 @@ class Sway(SwayCase):
         self.assertTrue(any(re.search(r"\.create_buffer\(.*, 1200, 900, \d+, \d+\)", line)
                             for line in requests), "a buffer of the main window's 1200 x 900")
 
-    def test_a_window_that_cannot_draw_stops_the_start_up(self):
-        # Told from outside to draw without SDL's renderer, which Wayland windows need.
-        process = self.session.start([self.game], self.workdir,
-                                     {"SDL_FRAMEBUFFER_ACCELERATION": "0"})
+    # Told from outside to draw without SDL's renderer, which Wayland windows need.
+    NO_SURFACE = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
+    MESSAGE = 'cannot draw in the window "Tanglepath"'
+
+    def test_a_window_that_cannot_draw_stops_the_start_up_with_an_error_box(self):
+        # SDL shows its error box on Wayland through zenity, as a desktop with GTK has it.
+        self.assertIsNotNone(shutil.which("zenity"), "scripts/test installs zenity")
+        process = self.session.start([self.game], self.workdir, self.NO_SURFACE)
+        self.addCleanup(self.report, process)
+        box = self.session.find_window("Tanglepath")
+        node = self.wait_for_node(lambda node: node.get("pid") and node.get("focused"))
+        self.assertEqual(node.get("app_id"), "zenity")
+        with open(f"/proc/{node['pid']}/cmdline", "rb") as f:
+            arguments = f.read().decode(errors="replace").split("\0")
+        self.assertTrue(any(self.MESSAGE in argument for argument in arguments), arguments)
+        self.save(self.session.screenshot(box), "error-box")
+        self.assertIsNone(process.poll(), "the game waits for the box to be dismissed")
+
+        self.session.key("Return")
+        self.assertEqual(self.wait_exit(process), 1)
+        self.assertEqual(self.session.windows(), [], "no window of the game was shown")
+
+    def test_a_window_that_cannot_draw_stops_the_start_up_with_a_line_without_a_box(self):
+        env = dict(self.NO_SURFACE, PATH=self.path_without("zenity"))
+        process = self.session.start([self.game], self.workdir, env)
         self.addCleanup(self.report, process)
         self.assertEqual(self.wait_exit(process), 1)
         deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-        while not any("cannot draw in the window" in line for line in process.errors):
+        while not any(self.MESSAGE in line for line in process.errors):
             if time.monotonic() > deadline:
                 self.fail(f"no line on stderr: {process.errors}")
             time.sleep(0.05)
         self.assertEqual(self.session.windows(), [], "no window was shown")
+
+    def wait_for_node(self, condition):
+        """The first window in sway's tree that meets the condition, once there is one."""
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while True:
+            found = []
+
+            def walk(node):
+                if condition(node):
+                    found.append(node)
+                for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                    walk(child)
+
+            walk(self.session.message("get_tree"))
+            if found:
+                return found[0]
+            if time.monotonic() > deadline:
+                self.fail("no such window")
+            time.sleep(0.05)
+
+    def path_without(self, program):
+        """A PATH that finds every program the session's PATH finds but one."""
+        folder = os.path.join(self.session.home, "without-" + program)
+        os.mkdir(folder)
+        for directory in os.environ.get("PATH", "/usr/bin:/bin").split(os.pathsep):
+            if not os.path.isdir(directory):
+                continue
+            for name in os.listdir(directory):
+                link = os.path.join(folder, name)
+                if name != program and not os.path.lexists(link):
+                    os.symlink(os.path.join(directory, name), link)
+        return folder
 
 
 class NewKeyboard(SwayCase):
