@@ -179,8 +179,10 @@ def about_credits(ground, rng):
                                 (w // 2, 63), anchor="mm")
     image = drawing.paint(image, (84, 204, 96), version)
 
-    notice = ["Tanglepath is freeware.", "You may copy it and give", "it to your friends, as long",
-              "as nobody pays for it.", "", "Thank you for playing!"]
+    # What LICENSE says, and that the lettering's fonts are under licences of their own.
+    notice = ["Tanglepath is free software", "under the MIT licence: use,",
+              "copy, change, share or sell", "it. Its fonts keep their own", "licences.", "",
+              "Thank you for playing!"]
     image = _lines(image, notice, 26, 104, drawing.font(drawing.SANS_BOLD, 12), (14, 104, 34), 17)
 
     # An engraved rule between the notice and the credits.
@@ -191,9 +193,12 @@ def about_credits(ground, rng):
     heading = drawing.font(drawing.SANS_BOLD, 13)
     names = drawing.font(drawing.SANS_BOLD, 12)
     y = 104
+    # Only who made each part: the pictures come from the generator, their lettering from the
+    # DejaVu fonts and the labels' from Liberation Sans.
     for title_text, credited in (("Code", ["The Tanglepath team"]),
-                                 ("Algorithms", ["Mira Holloway", "Teodor Quillfeather"]),
-                                 ("Graphics", ["Ansel Brightwater"])):
+                                 ("Algorithms", ["The Tanglepath team"]),
+                                 ("Graphics", ["The Tanglepath team,", "lettering from the DejaVu",
+                                               "and Liberation fonts"])):
         image = _lines(image, [title_text], 252, y, heading, (176, 20, 22), 18)
         y += 18
         image = _lines(image, credited, 264, y, names, (24, 44, 160), 16)
