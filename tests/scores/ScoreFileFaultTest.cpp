@@ -25,6 +25,7 @@ namespace scores {
 namespace {
 
 using testing::Bytes;
+using testing::Names;
 using testing::ReadFile;
 using testing::Table;
 using testing::TableBytes;
@@ -32,14 +33,6 @@ using testing::TempDir;
 using testing::WriteFile;
 
 constexpr const char* kFailure = "Cannot open output file.\n";
-
-std::set<std::string> Names(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};

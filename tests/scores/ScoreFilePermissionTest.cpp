@@ -19,6 +19,7 @@ namespace scores {
 namespace {
 
 using testing::Bytes;
+using testing::Names;
 using testing::ReadFile;
 using testing::Table;
 using testing::TableBytes;
@@ -73,14 +74,6 @@ FileState StateOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return {ReadFile(path), info.st_mode & 07777, info.st_uid, info.st_gid};
-}
-
-std::set<std::string> Names(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 enum class Owner { NoFile, Player, Other };

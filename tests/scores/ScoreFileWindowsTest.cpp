@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -83,11 +82,7 @@ TEST(WindowsScoreFileTest, ALeftoverOfAKilledSaveIsRemovedButNotOneARunningSaveH
     CloseHandle(held);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(ReadFile(path), TableBytes(Table("Kettlebug", 4)));
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        names.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(names,
+    EXPECT_EQ(testing::Names(dir.Path()),
               (std::set<std::string>{"hsco.dat", ".hsco.dat-run012", ".hsco.dat-ab12cd.txt"}));
 }
 
