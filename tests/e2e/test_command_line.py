@@ -43,6 +43,16 @@ class WithoutDisplay(unittest.TestCase):
         self.assertEqual(result.stderr, "tanglepath: unknown option '--bogus'\n"
                                         "Try 'tanglepath --help' for more information.\n")
 
+    def test_a_refusal_shows_the_control_bytes_of_an_argument_escaped(self):
+        for args, shown in ((["--scale", "2\x1b[31m"], "not '2\\x1b[31m'"),
+                            (["--bell\x07"], "unknown option '--bell\\x07'")):
+            with self.subTest(args=args):
+                result, _ = run(args, without_display())
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(shown, result.stderr)
+                self.assertFalse(any(ord(c) < 0x20 and c != "\n" for c in result.stderr),
+                                 repr(result.stderr))
+
     def test_user_scores_without_a_home_fails_clearly(self):
         env = without_display()
         env.pop("HOME", None)
