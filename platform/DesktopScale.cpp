@@ -11,6 +11,9 @@ namespace platform {
 
 namespace {
 
+constexpr double kMinPlausibleDpi = 50;
+constexpr double kMaxPlausibleDpi = 1000;
+
 // A whole number from 1 up, or 0 for anything else ("2x", "", "-1").
 int PositiveInteger(const std::string& text) {
     if (text.empty() || text.size() > 3 ||
@@ -38,6 +41,16 @@ double XftDpi(const std::string& resources) {
 
 } // namespace
 
+bool IsPlausibleDpi(double dpi) {
+    return dpi >= kMinPlausibleDpi && dpi <= kMaxPlausibleDpi;
+}
+
+double DisplayDpi(double diagonal, double horizontal, double vertical) {
+    return IsPlausibleDpi(diagonal) && IsPlausibleDpi(horizontal) && IsPlausibleDpi(vertical)
+               ? diagonal
+               : 0;
+}
+
 int ScaleForDpi(double dpi) {
     if (!(dpi > 0)) {
         return 1;
@@ -49,7 +62,8 @@ int ScaleForDesktop(const DesktopHints& hints, int width, int height) {
     int scale = PositiveInteger(hints.GdkScale);
     if (scale == 0) {
         const double dpi = XftDpi(hints.XResources);
-        scale = ScaleForDpi(dpi > 0 ? dpi : hints.DisplayDpi / std::max(1.0, hints.OutputScale));
+        const double display = IsPlausibleDpi(hints.DisplayDpi) ? hints.DisplayDpi : 0;
+        scale = ScaleForDpi(dpi > 0 ? dpi : display / std::max(1.0, hints.OutputScale));
     }
     scale = std::clamp(scale, 1, kMaxScale);
     while (scale > 1 && ((hints.WorkAreaWidth > 0 && width * scale > hints.WorkAreaWidth) ||

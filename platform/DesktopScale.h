@@ -16,12 +16,20 @@ struct DesktopHints {
     double OutputScale = 1;
 };
 
+// Whether a DPI is one that real screens report. An output that gives no physical size (a
+// virtual one, say) makes SDL report tens of thousands, or a negative figure.
+bool IsPlausibleDpi(double dpi);
+
+// The display's diagonal DPI when it and its horizontal and vertical ones are plausible, which
+// they are only for an output of a real physical size; 0, saying nothing, otherwise.
+double DisplayDpi(double diagonal, double horizontal, double vertical);
+
 // The whole factor closest to `dpi` / 96, halves rounding up: 144 dpi gives 2.
 int ScaleForDpi(double dpi);
 
-// The first hint that names a scale (GDK_SCALE, then Xft.dpi, then the display's DPI less the
-// output's own scale), 1 when none does, lowered until a window of `width` x `height` logical
-// pixels fits the work area.
+// The first hint that names a scale (GDK_SCALE, then Xft.dpi, then the display's DPI when
+// plausible, less the output's own scale), 1 when none does, lowered until a window of `width` x
+// `height` logical pixels fits the work area.
 int ScaleForDesktop(const DesktopHints& hints, int width, int height);
 
 } // namespace platform

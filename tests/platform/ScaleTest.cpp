@@ -137,9 +137,50 @@ TEST(DesktopScale, TheFirstHintThatNamesAScaleWithinTheWorkArea) {
         {"too big for a 1280 x 800 screen", {"4", "", 0, 1280, 800}, 1},
         {"fits exactly", {"2", "", 0, 1200, 900}, 2},
         {"a screen smaller than the window still gets 1", {"2", "", 0, 500, 400}, 1},
+        {"an absurd display DPI says nothing", {"", "", 29440.9, 1280, 1024}, 1},
+        {"a negative display DPI says nothing", {"", "", -32512, 1280, 1024}, 1},
+        {"an absurd display DPI leaves Xft.dpi", {"", dpi192, 29440.9, 1280, 1024}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ScaleForDesktop(c.Hints, 600, 450), c.Expected);
+    }
+}
+
+TEST(DesktopScale, ADisplayDpiCountsOnlyWhenRealScreensCouldReportIt) {
+    struct Case {
+        double Dpi;
+        bool Plausible;
+    };
+    // The first two are what outputs of no physical size made SDL report.
+    for (const Case& c : {Case{29440.9, false},
+                          {-32512, false},
+                          {0, false},
+                          {96, true},
+                          {144, true},
+                          {192, true},
+                          {49.9, false},
+                          {50, true},
+                          {1000, true},
+                          {1000.1, false}}) {
+        EXPECT_EQ(IsPlausibleDpi(c.Dpi), c.Plausible) << c.Dpi;
+    }
+}
+
+TEST(DesktopScale, TheDisplayDpiNeedsAPhysicalSizeInBothDirections) {
+    struct Case {
+        double Diagonal;
+        double Horizontal;
+        double Vertical;
+        double Expected;
+    };
+    for (const Case& c : {Case{96, 96, 96, 96},
+                          {192, 190, 194, 192},
+                          {29440.9, 32512, 32512, 0},
+                          {144, 144, -32512, 0},
+                          {144, 0, 144, 0},
+                          {0, 0, 0, 0}}) {
+        EXPECT_EQ(DisplayDpi(c.Diagonal, c.Horizontal, c.Vertical), c.Expected)
+            << c.Diagonal << " " << c.Horizontal << " " << c.Vertical;
     }
 }

@@ -61,8 +61,10 @@ int SdlBackend::DesktopScale(int width, int height) {
     }
     hints.XResources = XResourceText();
     float diagonal = 0;
-    if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0) {
-        hints.DisplayDpi = diagonal;
+    float horizontal = 0;
+    float vertical = 0;
+    if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) == 0) {
+        hints.DisplayDpi = DisplayDpi(diagonal, horizontal, vertical);
     }
     hints.OutputScale = OutputScale();
     SDL_Rect work{};
