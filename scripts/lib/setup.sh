@@ -18,6 +18,9 @@ TEST_PACKAGES+=(openbox fluxbox icewm xfwm4 dbus-bin)
 TEST_PACKAGES+=(grim wtype libwayland-dev libxkbcommon-dev)
 # The dialog tool through which SDL shows its error box on Wayland, as GNOME desktops have it.
 TEST_PACKAGES+=(zenity)
+# GNOME Shell headless, with Xwayland, and the PipeWire its screen casts (which carry the
+# remote desktop's pointer) need; wayland-scanner for the game's own protocol code.
+TEST_PACKAGES+=(gnome-shell xwayland pipewire libwayland-bin)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)

@@ -5,6 +5,7 @@
 #include "platform/TileRegion.h"
 #include "platform/backends/sdl/SdlX11.h"
 #include "platform/backends/sdl/SessionEnvironment.h"
+#include "platform/backends/sdl/WaylandModal.h"
 
 #include <SDL.h>
 
@@ -230,6 +231,7 @@ struct SdlBackend::Impl {
     std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
     DragTest dragTest;
     bool x11 = false;
+    sdlwayland::ModalDialogs modalDialogs;
     // Activated before its window manager made it viewable: focused when it is.
     WindowId focusPending = kNoWindow;
 
@@ -679,6 +681,7 @@ void SdlBackend::DestroyWindow(WindowId window) {
     }
     // Hidden, not destroyed: see the destructor.
     SDL_SetWindowHitTest(slot->Window, nullptr, nullptr);
+    impl_->modalDialogs.Hiding(slot->Window);
     SDL_HideWindow(slot->Window);
     *slot = WindowSlot{};
 }
@@ -692,6 +695,7 @@ void SdlBackend::ShowWindow(WindowId window, bool visible) {
         if (impl_->focusPending == window) {
             impl_->focusPending = kNoWindow;
         }
+        impl_->modalDialogs.Hiding(slot->Window);
         SDL_HideWindow(slot->Window);
         return;
     }
@@ -715,6 +719,7 @@ void SdlBackend::ShowWindow(WindowId window, bool visible) {
         SDL_SetWindowMaximumSize(slot->Window, width, height);
         if (owner != nullptr) {
             SDL_SetWindowModalFor(slot->Window, owner->Window);
+            impl_->modalDialogs.Shown(slot->Window);
         }
     }
 }

@@ -1,0 +1,182 @@
+"""One short scenario of the real game on a full desktop (GNOME Shell, KDE's KWin), shared by
+their rings: the main window's size and pictures, the board's ticks, a steered snake, the About
+window over the main window while the main window takes no clicks, and a clean exit that writes
+the table. A desktop module gives a session with `start`, `windows`, `screenshot`, `key` and
+`click`; the screen is read for where the windows are, as a player sees them."""
+
+import os
+import re
+import time
+
+import harness
+from game_screen import Sprite, load_bmp
+
+# Client points and pictures of the main window.
+PICTURES = {"NEW1": (527, 248), "SCORE1": (527, 289), "ABOUT1": (527, 329), "EXIT1": (527, 369)}
+ABOUT = (562, 349)
+EXIT = (562, 389)
+OK_CORNER = (52, 234)  # the OK picture's top-left pixel in the About window
+MAIN_SIZE = (600, 450)
+ABOUT_SIZE = (450, 300)
+
+# Lines of the Wayland client library's own log (WAYLAND_DEBUG), which the game's stderr
+# carries when a test asks for it.
+CLIENT_LOG = re.compile(r"\[\s*\d+\.\d+\] ")
+
+
+def find_window(image, picture, corner):
+    """The top-left screen point of a window that shows `picture` with its top-left pixel at
+    client point `corner`, found by the picture's middle row; None while none shows it."""
+    rows = load_bmp(picture)
+    middle = len(rows) // 2
+    wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:-5])
+    found = image.rgb.find(wanted)
+    while found >= 0 and found % 3 != 0:
+        found = image.rgb.find(wanted, found + 1)
+    if found < 0:
+        return None
+    x, y = found // 3 % image.width, found // 3 // image.width
+    return x - 5 - corner[0], y - middle - corner[1]
+
+
+def shows_picture(image, origin, picture, corner):
+    rows = load_bmp(picture)
+    return all(image.pixel(origin[0] + corner[0] + x, origin[1] + corner[1] + y) == colour
+               for y, row in enumerate(rows) for x, colour in enumerate(row))
+
+
+class Scenario:
+    """Mixed into a test case whose setUp makes `self.session` and `self.workdir`."""
+
+    # Where the compositor puts the About window over the main window: centred, or (GNOME's
+    # modal dialogs, which programs do not place themselves) centred across only.
+    ABOUT_CENTRED_DOWN = True
+
+    def arrived(self, game, x, y, origin):
+        """A condition that holds once the compositor has the pointer at screen point (x, y)
+        over the window at `origin`; None when its clicks need no wait."""
+        return None
+
+    def wait_for(self, what, condition, timeout=harness.DEFAULT_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                self.fail(f"{what} after {timeout} s")
+            time.sleep(0.02)
+
+    def wait_for_screen(self, what, condition):
+        """Screenshots until `condition(image)` holds; returns (image, its result)."""
+        found = []
+
+        def check():
+            image = self.session.screenshot()
+            result = condition(image)
+            if result:
+                found.append((image, result))
+            return result
+
+        self.wait_for(what, check)
+        return found[0]
+
+    def window_sizes(self):
+        """The size of each window shown (listed, and given its size) by title."""
+        return {w.title: (w.width, w.height) for w in self.session.windows() if w.width > 0}
+
+    def click(self, game, origin, point, wait=True):
+        x, y = origin[0] + point[0], origin[1] + point[1]
+        self.session.click(x, y, self.arrived(game, x, y, origin) if wait else None)
+
+    def save(self, image, label):
+        folder = os.environ.get("TANGLEPATH_E2E_ARTIFACTS") or os.path.join(
+            os.path.dirname(self.workdir), "tanglepath-e2e-screenshots")
+        os.makedirs(folder, exist_ok=True)
+        image.save_png(os.path.join(folder, f"{self.id()}.{label}.png"))
+
+    def run_scenario(self, game):
+        head = Sprite("HEAD")
+        sizes = self.wait_for("no main window", lambda: "Tanglepath" in self.window_sizes()
+                              and self.window_sizes())
+        self.assertEqual(sizes["Tanglepath"], MAIN_SIZE, "the main window at its size")
+        first, origin = self.wait_for_screen(
+            "the main window does not show",
+            lambda image: find_window(image, "NEW1", PICTURES["NEW1"]))
+        for picture, corner in PICTURES.items():
+            self.assertTrue(shows_picture(first, origin, picture, corner),
+                            f"{picture}, pixel for pixel")
+
+        def heads(image):
+            return head.find(image, *origin)
+
+        running, start = self.wait_for_screen("no snake", lambda image: heads(image))
+        self.wait_for_screen("the board does not tick",
+                             lambda image: heads(image) and heads(image) != start)
+        self.save(running, "running")
+
+        # The About window, over the main window; a click on the main window's Exit picture
+        # meanwhile does nothing.
+        self.click(game, origin, ABOUT)
+        sizes = self.wait_for("no About window", lambda: "About" in self.window_sizes()
+                              and self.window_sizes())
+        self.assertEqual(sizes["About"], ABOUT_SIZE)
+        shown, about = self.wait_for_screen(
+            "the About window does not show", lambda image: find_window(image, "OK1", OK_CORNER))
+        self.save(shown, "about")
+        self.assertTrue(shows_picture(shown, about, "OK1", OK_CORNER))
+        inside = (origin[0] <= about[0] and about[0] + ABOUT_SIZE[0] <= origin[0] + MAIN_SIZE[0]
+                  and origin[1] <= about[1] and about[1] + ABOUT_SIZE[1] <= origin[1] + MAIN_SIZE[1])
+        self.assertTrue(inside, f"About at {about}, the main window at {origin}")
+        self.assertEqual(about[0], origin[0] + (MAIN_SIZE[0] - ABOUT_SIZE[0]) // 2, "centred")
+        if self.ABOUT_CENTRED_DOWN:
+            self.assertEqual(about[1], origin[1] + (MAIN_SIZE[1] - ABOUT_SIZE[1]) // 2)
+        # Not waited for: a compositor may keep the pointer from a window under a modal one.
+        self.click(game, origin, EXIT, wait=False)
+        self.session.key("Escape")
+        self.wait_for("the About window stays", lambda: "About" not in self.window_sizes())
+        later, moved = self.wait_for_screen(
+            "the board stopped after the About window",
+            lambda image: heads(image) and heads(image)[0][0] > start[0][0] + 2 and heads(image))
+        self.assertIsNone(game.poll(), "the click on Exit under the About window did nothing")
+
+        # Steered down.
+        self.session.key("Down")
+        turned, _ = self.wait_for_screen(
+            "the snake did not turn",
+            lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 10)
+        self.save(turned, "steered")
+
+        self.session.key("Escape")
+        try:
+            status = game.wait(timeout=harness.DEFAULT_TIMEOUT)
+        except Exception:
+            self.fail("the game did not end")
+        game.reader.join(timeout=5)
+        self.assertEqual(status, 0)
+        said = [line for line in game.errors if not CLIENT_LOG.match(line)]
+        self.assertEqual(said, [], "nothing on stderr")
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            self.assertEqual(f.read(), bytes(96))
+
+
+def processes_in(folder):
+    """(pid, command line) of every live process whose runtime directory is `folder`."""
+    wanted = b"XDG_RUNTIME_DIR=" + folder.encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except (FileNotFoundError, ProcessLookupError, PermissionError, IndexError):
+            continue
+        found.append((int(entry), command))
+    return found

@@ -1,0 +1,266 @@
+"""A headless GNOME Shell for the end-to-end tests: the shell runs in buses of its own (a session
+bus, and a system bus standing in for the machine's, without which it ends at start), input
+comes through mutter's remote-desktop interface, pictures through the shell's screenshot
+interface, as GNOME's own screen sharing and screenshot tools get them.
+
+    with gnome.Session(xwayland=False) as session:
+        game = session.start([binary], cwd)
+        image = session.screenshot()
+        session.click(x, y)
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import desktop_scenario
+import harness
+import privatebus
+
+from privatebus import Variant
+
+SOCKET = "tanglepath-gnome"
+# The shell lets callers that own one of these names take screenshots and list windows.
+SCREENSHOT_NAME = "org.gnome.Screenshot"
+INTROSPECT_NAME = "org.freedesktop.impl.portal.desktop.gnome"
+LEFT_BUTTON = 0x110  # BTN_LEFT, as evdev names it
+KEYSYMS = {"Shift_L": 0xFFE1, "Escape": 0xFF1B, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53,
+           "Down": 0xFF54}
+
+
+class Window:
+    def __init__(self, title, width, height, client_type):
+        self.title = title
+        self.width = width
+        self.height = height
+        self.client_type = client_type  # 0 Wayland, 1 X11
+
+
+class Session:
+    def __init__(self, xwayland=False):
+        self.xwayland = xwayland
+        self.home = None
+        self.system_bus = None
+        self.bus = None
+        self.shell = None
+        self.x_display = None
+        self.x_authority = None
+        self._processes = []
+        self._remote = None
+        self._stream = None
+        self._shots = 0
+        self.left_behind = []
+
+    def __enter__(self):
+        self.home = tempfile.mkdtemp(prefix="tanglepath-gnome-")
+        os.chmod(self.home, 0o700)
+        # The shell tells once, in a notification over the top of the screen, that it cannot
+        # lock the screen without GNOME's display manager: told already.
+        data = os.path.join(self.home, ".local", "share", "gnome-shell")
+        os.makedirs(data)
+        open(os.path.join(data, "lock-warning-shown"), "w").close()
+        try:
+            self.system_bus = privatebus.Bus(self.home, "system").__enter__()
+            self.bus = privatebus.Bus(self.home, "session").__enter__()
+            # Owned before the shell starts, which reads who owns them then.
+            self.bus.own(SCREENSHOT_NAME)
+            self.bus.own(INTROSPECT_NAME)
+            # The screen cast that carries the remote desktop's pointer needs a PipeWire.
+            pipewire = self._spawn(["pipewire"])
+            deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+            while not os.path.exists(os.path.join(self.home, "pipewire-0")):
+                if pipewire.poll() is not None or time.monotonic() > deadline:
+                    raise RuntimeError("pipewire did not start")
+                time.sleep(0.02)
+            self.shell = self._spawn(
+                ["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+                 f"{harness.SCREEN_WIDTH}x{harness.SCREEN_HEIGHT}", "--wayland-display", SOCKET]
+                + ([] if self.xwayland else ["--no-x11"]))
+            self.bus.wait_for_name("org.gnome.Shell", self.shell)
+            self.bus.wait_for_name("org.gnome.Mutter.RemoteDesktop", self.shell)
+            self.bus.wait_for_name("org.gnome.Shell.Screenshot", self.shell)
+            self.bus.wait_for_name("org.gnome.Shell.Introspect", self.shell)
+            self._close_overview()
+            if self.xwayland:
+                self._find_xwayland()
+            self._start_remote_desktop()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            harness._kill_group(process)
+            if process.stderr is not None:
+                process.stderr.close()
+        self._processes = []
+        if self.home is not None:
+            # What the shell started and left running (Xwayland, say) is stopped, and named.
+            self.left_behind = desktop_scenario.processes_in(self.home)
+            for pid, _ in self.left_behind:
+                try:
+                    os.kill(pid, 9)
+                except ProcessLookupError:
+                    pass
+        for bus in (self.bus, self.system_bus):
+            if bus is not None:
+                bus.__exit__(None, None, None)
+        self.bus = self.system_bus = None
+        if self.home is not None:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
+        return False
+
+    def environment(self, extra=None):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+               "XDG_RUNTIME_DIR": self.home, "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+               "DBUS_SYSTEM_BUS_ADDRESS": self.system_bus.address,
+               # Settings kept in memory: no dconf service to write them.
+               "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1"}
+        env.update(extra or {})
+        return env
+
+    def _spawn(self, args, extra=None, cwd=None, stderr=subprocess.DEVNULL):
+        process = subprocess.Popen(list(args), env=self.environment(extra), cwd=cwd or self.home,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=stderr, start_new_session=True)
+        self._processes.append(process)
+        return process
+
+    def _close_overview(self):
+        """The shell's start-up ends by showing the overview, which covers every window: once
+        it shows, it is closed."""
+        properties = ("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties")
+
+        def wait(active):
+            deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+            while self.bus.call(*properties, "Get", "ss",
+                                ("org.gnome.Shell", "OverviewActive"))[0] != active:
+                if self.shell.poll() is not None or time.monotonic() > deadline:
+                    raise RuntimeError(f"the overview did not {'open' if active else 'close'}")
+                time.sleep(0.02)
+
+        wait(True)
+        self.bus.call(*properties, "Set", "ssv",
+                      ("org.gnome.Shell", "OverviewActive", Variant("b", False)))
+        wait(False)
+
+    def _find_xwayland(self):
+        """The X display the shell's Xwayland serves, and its authority file, from its command
+        line."""
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while True:
+            for entry in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{entry}/stat", "rb") as f:
+                        parent = int(f.read().rsplit(b")", 1)[1].split()[1])
+                    if parent != self.shell.pid:
+                        continue
+                    with open(f"/proc/{entry}/cmdline", "rb") as f:
+                        args = f.read().decode(errors="replace").split("\0")
+                except (FileNotFoundError, ProcessLookupError, ValueError, IndexError):
+                    continue
+                if os.path.basename(args[0]) == "Xwayland" and len(args) > 1:
+                    self.x_display = args[1]
+                    if "-auth" in args:
+                        self.x_authority = args[args.index("-auth") + 1]
+                    return
+            if self.shell.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the shell started no Xwayland")
+            time.sleep(0.02)
+
+    def _start_remote_desktop(self):
+        remote, = self.bus.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                                "org.gnome.Mutter.RemoteDesktop", "CreateSession")
+        session_id, = self.bus.call("org.gnome.Mutter.RemoteDesktop", remote,
+                                    "org.freedesktop.DBus.Properties", "Get", "ss",
+                                    ("org.gnome.Mutter.RemoteDesktop.Session", "SessionId"))
+        cast, = self.bus.call("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
+                              "org.gnome.Mutter.ScreenCast", "CreateSession", "a{sv}",
+                              ({"remote-desktop-session-id": Variant("s", session_id)},))
+        # Absolute pointer motion is given in the pixels of a screen cast stream.
+        self._stream, = self.bus.call("org.gnome.Mutter.ScreenCast", cast,
+                                      "org.gnome.Mutter.ScreenCast.Session", "RecordMonitor",
+                                      "sa{sv}", ("", {}))
+        self._remote = remote
+        self._remote_call("Start")
+        # The first key of a new session is lost: a Shift takes that place.
+        self._key_event("Shift_L")
+
+    def _remote_call(self, method, signature="", args=()):
+        return self.bus.call("org.gnome.Mutter.RemoteDesktop", self._remote,
+                             "org.gnome.Mutter.RemoteDesktop.Session", method, signature, args)
+
+    def start(self, args, cwd, env=None):
+        """Starts a program on the shell's Wayland display, or with `xwayland` on its X
+        display; its stderr is collected."""
+        extra = {"WAYLAND_DISPLAY": SOCKET}
+        if self.xwayland:
+            extra = {"DISPLAY": self.x_display}
+            if self.x_authority:
+                extra["XAUTHORITY"] = self.x_authority
+        extra.update(env or {})
+        process = self._spawn(args, extra, cwd=cwd, stderr=subprocess.PIPE)
+        process.errors = []
+
+        def read():
+            for line in process.stderr:
+                process.errors.append(line.decode(errors="replace").rstrip("\n"))
+
+        process.reader = threading.Thread(target=read, daemon=True)
+        process.reader.start()
+        return process
+
+    # Windows and pixels.
+
+    def windows(self):
+        found, = self.bus.call("org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect",
+                               "org.gnome.Shell.Introspect", "GetWindows")
+        return [Window(w.get("title", ""), w["width"], w["height"], w["client-type"])
+                for w in found.values()]
+
+    def screenshot(self):
+        """What the whole screen shows."""
+        self._shots += 1
+        path = os.path.join(self.home, f"shot-{self._shots}.png")
+        ok, used = self.bus.call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                 "org.gnome.Shell.Screenshot", "Screenshot", "bbs",
+                                 (False, False, path))
+        if not ok:
+            raise RuntimeError("the shell took no screenshot")
+        try:
+            data = subprocess.run(["convert", used, "-depth", "8", "ppm:-"], check=True,
+                                  capture_output=True, timeout=harness.DEFAULT_TIMEOUT).stdout
+        finally:
+            os.unlink(used)
+        return harness.Image.from_ppm(data)
+
+    # Input.
+
+    def _key_event(self, name, press=None):
+        for state in ((True, False) if press is None else (press,)):
+            self._remote_call("NotifyKeyboardKeysym", "ub", (KEYSYMS[name], state))
+
+    def key(self, *names):
+        """Presses and releases keys (X keysym names), one after another."""
+        for name in names:
+            self._key_event(name)
+
+    def click(self, x, y, arrived=None):
+        """A left click at a point of the screen. Mutter moves the pointer's focus to the
+        window under it some time after the motion, and a press that comes first goes where the
+        pointer was: `arrived` says when the window under it has it."""
+        self._remote_call("NotifyPointerMotionAbsolute", "sdd", (self._stream, x, y))
+        if arrived is not None:
+            deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+            while not arrived():
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the pointer did not reach ({x}, {y})")
+                time.sleep(0.01)
+        self._remote_call("NotifyPointerButton", "ib", (LEFT_BUTTON, True))
+        self._remote_call("NotifyPointerButton", "ib", (LEFT_BUTTON, False))
