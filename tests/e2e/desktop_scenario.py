@@ -6,6 +6,7 @@ the table. A desktop module gives a session with `start`, `windows`, `screenshot
 
 import os
 import re
+import signal
 import time
 
 import harness
@@ -51,6 +52,8 @@ class Scenario:
     # Where the compositor puts the About window over the main window: centred, or (GNOME's
     # modal dialogs, which programs do not place themselves) centred across only.
     ABOUT_CENTRED_DOWN = True
+    # How far from the exact centre the compositor's own arithmetic may put it.
+    CENTRE_SLACK = 0
 
     def arrived(self, game, x, y, origin):
         """A condition that holds once the compositor has the pointer at screen point (x, y)
@@ -128,9 +131,13 @@ class Scenario:
         inside = (origin[0] <= about[0] and about[0] + ABOUT_SIZE[0] <= origin[0] + MAIN_SIZE[0]
                   and origin[1] <= about[1] and about[1] + ABOUT_SIZE[1] <= origin[1] + MAIN_SIZE[1])
         self.assertTrue(inside, f"About at {about}, the main window at {origin}")
-        self.assertEqual(about[0], origin[0] + (MAIN_SIZE[0] - ABOUT_SIZE[0]) // 2, "centred")
+        centre = (origin[0] + (MAIN_SIZE[0] - ABOUT_SIZE[0]) // 2,
+                  origin[1] + (MAIN_SIZE[1] - ABOUT_SIZE[1]) // 2)
+        self.assertLessEqual(abs(about[0] - centre[0]), self.CENTRE_SLACK,
+                             f"About at {about}, centred would be {centre}")
         if self.ABOUT_CENTRED_DOWN:
-            self.assertEqual(about[1], origin[1] + (MAIN_SIZE[1] - ABOUT_SIZE[1]) // 2)
+            self.assertLessEqual(abs(about[1] - centre[1]), self.CENTRE_SLACK,
+                                 f"About at {about}, centred would be {centre}")
         # Not waited for: a compositor may keep the pointer from a window under a modal one.
         self.click(game, origin, EXIT, wait=False)
         self.session.key("Escape")
@@ -180,3 +187,39 @@ def processes_in(folder):
             continue
         found.append((int(entry), command))
     return found
+
+
+def stop_processes_in(folder):
+    """Kills every process that processes_in finds; returns their command lines."""
+    left = processes_in(folder)
+    for pid, _ in left:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return [command for _, command in left]
+
+
+def find_xwayland(parent):
+    """The X display and the authority file of the Xwayland that a compositor started, from
+    its command line."""
+    deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+    while True:
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{entry}/stat", "rb") as f:
+                    ppid = int(f.read().rsplit(b")", 1)[1].split()[1])
+                if ppid != parent.pid:
+                    continue
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    args = f.read().decode(errors="replace").split("\0")
+            except (FileNotFoundError, ProcessLookupError, ValueError, IndexError):
+                continue
+            if os.path.basename(args[0]) == "Xwayland" and len(args) > 1:
+                display = next((a for a in args[1:] if a.startswith(":")), None)
+                authority = args[args.index("-auth") + 1] if "-auth" in args else None
+                if display:
+                    return display, authority
+        if parent.poll() is not None or time.monotonic() > deadline:
+            raise RuntimeError("the compositor started no Xwayland")
+        time.sleep(0.02)

@@ -86,7 +86,8 @@ class Session:
             self.bus.wait_for_name("org.gnome.Shell.Introspect", self.shell)
             self._close_overview()
             if self.xwayland:
-                self._find_xwayland()
+                self.x_display, self.x_authority = desktop_scenario.find_xwayland(
+                    self.shell)
             self._start_remote_desktop()
         except BaseException:
             self.__exit__(None, None, None)
@@ -101,12 +102,7 @@ class Session:
         self._processes = []
         if self.home is not None:
             # What the shell started and left running (Xwayland, say) is stopped, and named.
-            self.left_behind = desktop_scenario.processes_in(self.home)
-            for pid, _ in self.left_behind:
-                try:
-                    os.kill(pid, 9)
-                except ProcessLookupError:
-                    pass
+            self.left_behind = desktop_scenario.stop_processes_in(self.home)
         for bus in (self.bus, self.system_bus):
             if bus is not None:
                 bus.__exit__(None, None, None)
@@ -149,30 +145,6 @@ class Session:
         self.bus.call(*properties, "Set", "ssv",
                       ("org.gnome.Shell", "OverviewActive", Variant("b", False)))
         wait(False)
-
-    def _find_xwayland(self):
-        """The X display the shell's Xwayland serves, and its authority file, from its command
-        line."""
-        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-        while True:
-            for entry in filter(str.isdigit, os.listdir("/proc")):
-                try:
-                    with open(f"/proc/{entry}/stat", "rb") as f:
-                        parent = int(f.read().rsplit(b")", 1)[1].split()[1])
-                    if parent != self.shell.pid:
-                        continue
-                    with open(f"/proc/{entry}/cmdline", "rb") as f:
-                        args = f.read().decode(errors="replace").split("\0")
-                except (FileNotFoundError, ProcessLookupError, ValueError, IndexError):
-                    continue
-                if os.path.basename(args[0]) == "Xwayland" and len(args) > 1:
-                    self.x_display = args[1]
-                    if "-auth" in args:
-                        self.x_authority = args[args.index("-auth") + 1]
-                    return
-            if self.shell.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("the shell started no Xwayland")
-            time.sleep(0.02)
 
     def _start_remote_desktop(self):
         remote, = self.bus.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",

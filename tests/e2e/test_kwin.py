@@ -1,0 +1,40 @@
+"""The real game on KDE's KWin, headless: on its native Wayland, and through its Xwayland."""
+
+import os
+import unittest
+
+import desktop_scenario
+import harness
+import kwin
+
+
+class KwinCase(desktop_scenario.Scenario):
+    XWAYLAND = False
+
+    def setUp(self):
+        self.session = kwin.Session(xwayland=self.XWAYLAND).__enter__()
+        self.addCleanup(self.stop_session)
+        self.workdir = os.path.join(self.session.home, "work")
+        os.mkdir(self.workdir)
+
+    def stop_session(self):
+        self.session.__exit__(None, None, None)
+        self.assertEqual(self.session.left_behind, [], "processes left behind")
+
+    def test_the_game_on_kwin(self):
+        game = self.session.start([harness.binary("TANGLEPATH_BINARY")], self.workdir)
+        self.run_scenario(game)
+
+
+class KwinWayland(KwinCase, unittest.TestCase):
+    # KWin centres a Wayland dialog by the parent's and the dialog's middle pixels, which for
+    # an even difference of sizes lands a pixel to the right or below.
+    CENTRE_SLACK = 1
+
+
+class KwinXwayland(KwinCase, unittest.TestCase):
+    XWAYLAND = True
+
+
+if __name__ == "__main__":
+    unittest.main()
