@@ -22,8 +22,8 @@ TEST_PACKAGES+=(zenity)
 # GNOME Shell headless, with Xwayland, and the PipeWire its screen casts (which carry the
 # remote desktop's pointer) need; wayland-scanner for the game's own protocol code.
 TEST_PACKAGES+=(gnome-shell xwayland pipewire libwayland-bin)
-# KWin headless, and the description of its fake-input protocol that the tests' input speaks.
-TEST_PACKAGES+=(kwin-wayland plasma-wayland-protocols)
+# KWin headless and on X11, and the description of its fake-input protocol that the tests' input speaks.
+TEST_PACKAGES+=(kwin-wayland kwin-x11 plasma-wayland-protocols)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)

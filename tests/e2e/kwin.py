@@ -1,6 +1,7 @@
 """A headless KWin for the end-to-end tests: kwin_wayland on a virtual output in a session bus
 of its own, keys and clicks through its fake-input protocol (e2e_kwin_input), pictures through
-its ScreenShot2 D-Bus interface, and the window list from a KWin script.
+its ScreenShot2 D-Bus interface, and the window list from a KWin script; and kwin_x11 on an
+Xvfb.
 
     with kwin.Session(xwayland=False) as session:
         game = session.start([binary], cwd)
@@ -16,6 +17,7 @@ import threading
 import time
 
 import desktop_scenario
+import desktops
 import harness
 import privatebus
 
@@ -209,3 +211,92 @@ class Session:
         """A left click at a point of the screen; KWin moves the pointer's focus as it takes
         the motion, before the press."""
         self._send(f"click {x} {y}")
+
+
+class X11Session:
+    """kwin_x11 managing an Xvfb of its own, in a session bus of its own, without compositing:
+    the pictures are the X server's, the keys and clicks XTEST's."""
+
+    def __init__(self):
+        self.display = None
+        self.bus = None
+        self.home = None
+        self.manager = None
+        self.left_behind = []
+        self._processes = []
+
+    def __enter__(self):
+        self.home = tempfile.mkdtemp(prefix="tanglepath-kwin-x11-")
+        os.chmod(self.home, 0o700)
+        try:
+            self.display = harness.Display().__enter__()
+            self.bus = privatebus.Bus(self.home, "session").__enter__()
+            self.manager = self._spawn(["kwin_x11"], {"KWIN_COMPOSE": "N"})
+            self.bus.wait_for_name("org.kde.KWin", self.manager)
+            # Announced is not yet managing: a window it lists shows that it takes new ones.
+            desktops.WindowManager(self.display, "kwin_x11")._probe()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            harness._kill_group(process)
+            if process.stderr is not None:
+                process.stderr.close()
+        self._processes = []
+        if self.display is not None:
+            self.left_behind = harness.stop_processes_on_display(self.display.name,
+                                                                 self.display.process.pid)
+        if self.bus is not None:
+            self.bus.__exit__(None, None, None)
+            self.bus = None
+        if self.display is not None:
+            self.display.__exit__(None, None, None)
+            self.display = None
+        if self.home is not None:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
+        return False
+
+    def _spawn(self, args, extra=None, cwd=None, stderr=subprocess.DEVNULL):
+        env = self.display.environment({"HOME": self.home,
+                                        "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+                                        **(extra or {})})
+        process = subprocess.Popen(list(args), env=env, cwd=cwd or self.home,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=stderr, start_new_session=True)
+        self._processes.append(process)
+        return process
+
+    def start(self, args, cwd, env=None):
+        process = self._spawn(args, env, cwd=cwd, stderr=subprocess.PIPE)
+        process.errors = []
+
+        def read():
+            for line in process.stderr:
+                process.errors.append(line.decode(errors="replace").rstrip("\n"))
+
+        process.reader = threading.Thread(target=read, daemon=True)
+        process.reader.start()
+        return process
+
+    def windows(self):
+        found = []
+        for window, title in desktops.clients(self.display):
+            try:
+                g = self.display.geometry(window)
+            except RuntimeError:
+                continue  # gone meanwhile
+            found.append(Window(title, g.x, g.y, g.width, g.height))
+        return found
+
+    def screenshot(self):
+        return self.display.screenshot()
+
+    def key(self, *names):
+        self.display.key(*names)
+
+    def click(self, x, y, arrived=None):
+        self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")

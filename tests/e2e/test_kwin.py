@@ -1,4 +1,5 @@
-"""The real game on KDE's KWin, headless: on its native Wayland, and through its Xwayland."""
+"""The real game on KDE's KWin, headless: on its native Wayland, through its Xwayland, and
+kwin_x11 on an Xvfb."""
 
 import os
 import unittest
@@ -11,8 +12,11 @@ import kwin
 class KwinCase(desktop_scenario.Scenario):
     XWAYLAND = False
 
+    def make_session(self):
+        return kwin.Session(xwayland=self.XWAYLAND)
+
     def setUp(self):
-        self.session = kwin.Session(xwayland=self.XWAYLAND).__enter__()
+        self.session = self.make_session().__enter__()
         self.addCleanup(self.stop_session)
         self.workdir = os.path.join(self.session.home, "work")
         os.mkdir(self.workdir)
@@ -34,6 +38,11 @@ class KwinWayland(KwinCase, unittest.TestCase):
 
 class KwinXwayland(KwinCase, unittest.TestCase):
     XWAYLAND = True
+
+
+class KwinX11(KwinCase, unittest.TestCase):
+    def make_session(self):
+        return kwin.X11Session()
 
 
 if __name__ == "__main__":
