@@ -40,6 +40,17 @@ def find_window(image, picture, corner):
     return x - 5 - corner[0], y - middle - corner[1]
 
 
+def crop(image, area):
+    """The part of a screenshot that an area (x, y, width, height) covers."""
+    if area is None:
+        return image
+    x, y, width, height = area
+    stride = image.width * 3
+    rows = (image.rgb[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
+            for row in range(height))
+    return harness.Image(width, height, b"".join(rows))
+
+
 def shows_picture(image, origin, picture, corner):
     rows = load_bmp(picture)
     return all(image.pixel(origin[0] + corner[0] + x, origin[1] + corner[1] + y) == colour
@@ -70,12 +81,13 @@ class Scenario:
                 self.fail(f"{what} after {timeout} s")
             time.sleep(0.02)
 
-    def wait_for_screen(self, what, condition):
-        """Screenshots until `condition(image)` holds; returns (image, its result)."""
+    def wait_for_screen(self, what, condition, area=None):
+        """Screenshots (of the whole screen, or of an area of it: x, y, width, height) until
+        `condition(image)` holds; returns (image, its result)."""
         found = []
 
         def check():
-            image = self.session.screenshot()
+            image = self.session.screenshot(area)
             result = condition(image)
             if result:
                 found.append((image, result))
@@ -110,12 +122,15 @@ class Scenario:
             self.assertTrue(shows_picture(first, origin, picture, corner),
                             f"{picture}, pixel for pixel")
 
-        def heads(image):
-            return head.find(image, *origin)
+        # From here on, pictures of the main window alone, which take a desktop less time.
+        area = (origin[0], origin[1], MAIN_SIZE[0], MAIN_SIZE[1])
 
-        running, start = self.wait_for_screen("no snake", lambda image: heads(image))
+        def heads(image):
+            return head.find(image)
+
+        running, start = self.wait_for_screen("no snake", heads, area)
         self.wait_for_screen("the board does not tick",
-                             lambda image: heads(image) and heads(image) != start)
+                             lambda image: heads(image) and heads(image) != start, area)
         self.save(running, "running")
 
         # The About window, over the main window; a click on the main window's Exit picture
@@ -125,33 +140,34 @@ class Scenario:
                               and self.window_sizes())
         self.assertEqual(sizes["About"], ABOUT_SIZE)
         shown, about = self.wait_for_screen(
-            "the About window does not show", lambda image: find_window(image, "OK1", OK_CORNER))
+            "the About window does not show over the main window",
+            lambda image: find_window(image, "OK1", OK_CORNER), area)
         self.save(shown, "about")
         self.assertTrue(shows_picture(shown, about, "OK1", OK_CORNER))
-        inside = (origin[0] <= about[0] and about[0] + ABOUT_SIZE[0] <= origin[0] + MAIN_SIZE[0]
-                  and origin[1] <= about[1] and about[1] + ABOUT_SIZE[1] <= origin[1] + MAIN_SIZE[1])
-        self.assertTrue(inside, f"About at {about}, the main window at {origin}")
-        centre = (origin[0] + (MAIN_SIZE[0] - ABOUT_SIZE[0]) // 2,
-                  origin[1] + (MAIN_SIZE[1] - ABOUT_SIZE[1]) // 2)
+        inside = (0 <= about[0] <= MAIN_SIZE[0] - ABOUT_SIZE[0] and
+                  0 <= about[1] <= MAIN_SIZE[1] - ABOUT_SIZE[1])
+        self.assertTrue(inside, f"About at {about} in the main window")
+        centre = ((MAIN_SIZE[0] - ABOUT_SIZE[0]) // 2, (MAIN_SIZE[1] - ABOUT_SIZE[1]) // 2)
         self.assertLessEqual(abs(about[0] - centre[0]), self.CENTRE_SLACK,
-                             f"About at {about}, centred would be {centre}")
+                             f"About at {about} in the main window, centred would be {centre}")
         if self.ABOUT_CENTRED_DOWN:
             self.assertLessEqual(abs(about[1] - centre[1]), self.CENTRE_SLACK,
-                                 f"About at {about}, centred would be {centre}")
+                                 f"About at {about} in the main window, centred would be "
+                                 f"{centre}")
         # Not waited for: a compositor may keep the pointer from a window under a modal one.
         self.click(game, origin, EXIT, wait=False)
         self.session.key("Escape")
         self.wait_for("the About window stays", lambda: "About" not in self.window_sizes())
-        later, moved = self.wait_for_screen(
+        self.wait_for_screen(
             "the board stopped after the About window",
-            lambda image: heads(image) and heads(image)[0][0] > start[0][0] + 2 and heads(image))
+            lambda image: heads(image) and heads(image)[0][0] > start[0][0] + 2, area)
         self.assertIsNone(game.poll(), "the click on Exit under the About window did nothing")
 
         # Steered down.
         self.session.key("Down")
         turned, _ = self.wait_for_screen(
             "the snake did not turn",
-            lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 10)
+            lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 10, area)
         self.save(turned, "steered")
 
         self.session.key("Escape")

@@ -10,7 +10,6 @@ interface, as GNOME's own screen sharing and screenshot tools get them.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -196,13 +195,16 @@ class Session:
         return [Window(w.get("title", ""), w["width"], w["height"], w["client-type"])
                 for w in found.values()]
 
-    def screenshot(self):
-        """What the whole screen shows."""
+    def screenshot(self, area=None):
+        """What the whole screen shows, or an area of it (x, y, width, height)."""
         self._shots += 1
         path = os.path.join(self.home, f"shot-{self._shots}.png")
-        ok, used = self.bus.call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
-                                 "org.gnome.Shell.Screenshot", "Screenshot", "bbs",
-                                 (False, False, path))
+        shell = ("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                 "org.gnome.Shell.Screenshot")
+        if area is None:
+            ok, used = self.bus.call(*shell, "Screenshot", "bbs", (False, False, path))
+        else:
+            ok, used = self.bus.call(*shell, "ScreenshotArea", "iiiibs", (*area, False, path))
         if not ok:
             raise RuntimeError("the shell took no screenshot")
         try:

@@ -170,8 +170,9 @@ class Session:
         return [Window(w["title"], w["x"], w["y"], w["width"], w["height"])
                 for w in json.loads(line.split(marker, 1)[1])]
 
-    def screenshot(self):
-        """What the whole screen shows, as KWin's workspace picture gives it."""
+    def screenshot(self, area=None):
+        """What the whole screen shows, as KWin's workspace picture gives it, or an area of
+        it (x, y, width, height)."""
         read_end, write_end = os.pipe()
         try:
             try:
@@ -194,7 +195,7 @@ class Session:
         rgb = bytearray(width * height * 3)
         rows = b"".join(data[y * stride:y * stride + width * 4] for y in range(height))
         rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
-        return harness.Image(width, height, bytes(rgb))
+        return desktop_scenario.crop(harness.Image(width, height, bytes(rgb)), area)
 
     # Input.
 
@@ -292,8 +293,8 @@ class X11Session:
             found.append(Window(title, g.x, g.y, g.width, g.height))
         return found
 
-    def screenshot(self):
-        return self.display.screenshot()
+    def screenshot(self, area=None):
+        return desktop_scenario.crop(self.display.screenshot(), area)
 
     def key(self, *names):
         self.display.key(*names)
