@@ -1,8 +1,9 @@
 """One short scenario of the real game on a full desktop (GNOME Shell, KDE's KWin), shared by
 their rings: the main window's size and pictures, the board's ticks, a steered snake, the About
-window over the main window while the main window takes no clicks, and a clean exit that writes
-the table. A desktop module gives a session with `start`, `windows`, `screenshot`, `key` and
-`click`; the screen is read for where the windows are, as a player sees them."""
+window over the main window (and there again when shown again) while the main window takes no
+clicks, and a clean exit that writes the table. A desktop module gives a session with `start`,
+`windows`, `screenshot`, `key` and `click`; the screen is read for where the windows are, as a
+player sees them."""
 
 import os
 import re
@@ -169,6 +170,15 @@ class Scenario:
             "the snake did not turn",
             lambda image: len(heads(image)) == 1 and heads(image)[0][1] > 10, area)
         self.save(turned, "steered")
+
+        # Shown again, the About window is a modal dialog again, in the same place.
+        self.click(game, origin, ABOUT)
+        again, at = self.wait_for_screen(
+            "the About window does not show again over the main window",
+            lambda image: find_window(image, "OK1", OK_CORNER), area)
+        self.assertEqual(at, about, "the About window shown again where it was")
+        self.session.key("Escape")
+        self.wait_for("the About window stays", lambda: "About" not in self.window_sizes())
 
         self.session.key("Escape")
         try:
