@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/TypedText.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ constexpr int kPadding = 2; // between the border and the text
 } // namespace
 
 Edit::Edit(Form& owner, Control* parent, Rect bounds) : Control(owner, parent, bounds) {}
+
+bool Edit::Accepts(char32_t c) const {
+    return IsTypedCharacter(c) && (!AcceptChar || AcceptChar(c));
+}
 
 std::string Edit::Text() const {
     return EncodeUtf8(text_);
@@ -72,7 +77,7 @@ void Edit::DeleteSelection() {
 void Edit::Insert(const std::u32string& text) {
     std::u32string accepted;
     for (char32_t c : text) {
-        if (c >= 0x20 && (!AcceptChar || AcceptChar(c))) {
+        if (Accepts(c)) {
             accepted.push_back(c);
         }
     }

@@ -24,8 +24,11 @@ public:
 
     int MaxLength = 0; // 0: no limit
     bool AutoSelect = true;
-    // Characters the box refuses (for example those a storage encoding cannot hold).
+    // Characters the box refuses besides the control characters no box takes (for example
+    // those a storage encoding cannot hold).
     std::function<bool(char32_t)> AcceptChar;
+    // Whether a character may enter the box, typed or pasted.
+    bool Accepts(char32_t c) const;
 
     platform::Font Font;
     Pixel Color = Rgb(0xFF, 0xFF, 0xFF);

@@ -72,6 +72,23 @@ TEST(Edit, Editing) {
              r.Key(vk::End), r.Key('A', {false, true, false}), r.Type("Q");
          },
          "Q"},
+        {"control characters never enter by typing",
+         [](EditRig& r) {
+             r.Type("A\x7f"
+                    "B\t"
+                    "C\u0085"
+                    "D\u009f"
+                    "E\x01");
+         },
+         "ABCDE"},
+        {"nor by paste, whatever the box itself takes",
+         [](EditRig& r) {
+             r.Box->AcceptChar = nullptr;
+             r.Backend.Clipboard = "Ann\x7f"
+                                   "Bo\u0080\u009b!";
+             r.Key('V', {false, true, false});
+         },
+         "AnnBo!"},
         {"escape and return do nothing", [](EditRig& r) { r.Key(vk::Escape), r.Key(vk::Return); },
          "Kettlebug"},
     };
@@ -89,4 +106,24 @@ TEST(Edit, ClickPlacesTheCaret) {
     rig.Backend.Release(20, rig.Form->Handle(), MouseButton::Left, 20 + 2, 30);
     rig.Type("A");
     EXPECT_EQ(rig.Run(), "AKettlebug");
+}
+
+TEST(Edit, NoBoxTakesAControlCharacter) {
+    EditRig rig;
+    rig.Box->AcceptChar = nullptr;
+    struct Case {
+        char32_t First;
+        char32_t Last;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {0x00, 0x1F, false},         {0x20, 0x7E, true},      {0x7F, 0x9F, false},
+        {0xA0, 0xD7FF, true},        {0xD800, 0xDFFF, false}, {0xE000, 0x10FFFF, true},
+        {0x110000, 0x110000, false},
+    };
+    for (const Case& c : cases) {
+        for (char32_t cp : {c.First, c.Last, char32_t(c.First + (c.Last - c.First) / 2)}) {
+            EXPECT_EQ(rig.Box->Accepts(cp), c.Taken) << "U+" << std::hex << int(cp);
+        }
+    }
 }

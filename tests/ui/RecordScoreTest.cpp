@@ -1,9 +1,12 @@
 #include "UiFixture.h"
 
+#include "platform/Utf8.h"
+#include "scores/Cp1252.h"
 #include "scores/HiScores.h"
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 using namespace platform;
 using tanglepath::test::UiTest;
@@ -86,6 +89,40 @@ TEST_F(RecordScore, TextTypedAsTheFirstEventOfTheFirstPromptIsKept) {
     PlayFourPointsToTheWall();
     EXPECT_EQ(Backend.DroppedText, 0) << "text input was off when the first key came";
     EXPECT_EQ(Name(0), "zed");
+}
+
+TEST_F(RecordScore, APastedNameIsStoredAsTheBoxShowsIt) {
+    Start();
+    std::string shown;
+    Form4->OnActivate = [&, activate = Form4->OnActivate] {
+        activate();
+        Backend.Clipboard = "Ann\x7f"
+                            "Bo";
+        Backend.Key(Now() + 10, Form4->Handle(), 'V', {false, true, false});
+        Backend.Call(Now() + 50, [&] { shown = Form4->Edit1->Text(); });
+        Click(Now() + 100, Form4->Image2);
+    };
+    PlayFourPointsToTheWall();
+    EXPECT_EQ(shown, "AnnBo");
+    EXPECT_EQ(Name(0), "AnnBo");
+}
+
+TEST_F(RecordScore, EveryCharacterTheNameBoxTakesIsStoredAndShownBackAsItself) {
+    Start();
+    int taken = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (!Form4->Edit1->Accepts(c)) {
+            continue;
+        }
+        ++taken;
+        const std::string typed = platform::EncodeUtf8(std::u32string(1, c));
+        const std::optional<std::string> stored = scores::Utf8ToCp1252(typed);
+        ASSERT_TRUE(stored.has_value()) << "U+" << std::hex << static_cast<uint32_t>(c);
+        ASSERT_EQ(scores::Cp1252ToUtf8Display(*stored), typed)
+            << "U+" << std::hex << static_cast<uint32_t>(c);
+    }
+    // Printable ASCII, the 27 assigned letters and signs of 80-9F, and A0-FF.
+    EXPECT_EQ(taken, 95 + 27 + 96);
 }
 
 TEST_F(RecordScore, CloseRequestOnThePromptEntersTheResultAsOkDoes) {

@@ -3,6 +3,7 @@
 #include "platform/DesktopScale.h"
 #include "platform/Error.h"
 #include "platform/Scaling.h"
+#include "platform/TypedText.h"
 #include "platform/Utf8.h"
 #include "platform/backends/win32/Win32ErrorStream.h"
 #include "platform/backends/win32/Win32Text.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -104,7 +106,7 @@ struct Win32Backend::Impl {
     HWND Dragged = nullptr;
     POINT DragOffset{};
     bool TextInput = false;
-    wchar_t HighSurrogate = 0;
+    Utf16Joiner Joiner;
     LARGE_INTEGER Frequency{};
     LARGE_INTEGER Start{};
 
@@ -157,26 +159,15 @@ struct Win32Backend::Impl {
     }
 
     void PostCharacter(wchar_t unit) {
-        char32_t c = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            HighSurrogate = unit;
+        const std::optional<char32_t> c = Joiner.Take(static_cast<char16_t>(unit));
+        if (!c) {
             return;
         }
-        if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (HighSurrogate == 0) {
-                return;
-            }
-            c = 0x10000 + ((static_cast<char32_t>(HighSurrogate) - 0xD800) << 10) +
-                (static_cast<char32_t>(unit) - 0xDC00);
-        }
-        HighSurrogate = 0;
-        // Backspace, Return, Escape and Ctrl+letters arrive as characters too; they are keys.
-        if (c < 0x20 || c == 0x7F) {
-            return;
-        }
+        // Backspace, Return, Escape and Ctrl+letters arrive as characters too; the edit box
+        // refuses them, taking them as keys.
         Event event;
         event.Type = EventType::TextInput;
-        event.Text = EncodeUtf8(std::u32string(1, c));
+        event.Text = EncodeUtf8(std::u32string(1, *c));
         Pending.push_back(std::move(event));
     }
 
@@ -615,7 +606,7 @@ int Win32Backend::DesktopScale(int width, int height) {
 
 void Win32Backend::SetTextInput(bool enabled) {
     impl_->TextInput = enabled;
-    impl_->HighSurrogate = 0;
+    impl_->Joiner.Reset();
     for (const WindowSlot& slot : impl_->Slots) {
         if (slot.Window != nullptr) {
             impl_->ApplyTextInput(slot.Window);
