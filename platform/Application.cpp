@@ -6,6 +6,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -79,7 +80,9 @@ void Application::Terminate() {
 }
 
 void Application::ShowException(const std::exception& error) {
-    backend_.ShowErrorBox(Title, error.what());
+    if (!backend_.ShowErrorBox(Title, error.what())) {
+        std::fprintf(stderr, "%s: %s\n", Title.c_str(), error.what());
+    }
 }
 
 bool Application::RunUntil(const std::function<bool()>& done, int64_t timeoutMs) {
@@ -109,7 +112,7 @@ void Application::RunModal(Form* form) {
     const WindowId owner = below != nullptr ? below->Handle() : kNoWindow;
     backend_.SetModalFor(form->Handle(), owner);
     backend_.ShowWindow(form->Handle(), true);
-    backend_.ActivateWindow(form->Handle(), owner);
+    backend_.ActivateWindow(form->Handle());
     form->Activated();
     while (!form->closeRequested_ && !terminated_) {
         if (limit_ != kForever && Now() >= limit_) {
@@ -129,9 +132,7 @@ void Application::RunModal(Form* form) {
     Form* next = ActiveForm();
     if (next != nullptr) {
         // X gives the focus to nobody when a window closes; hand it back explicitly.
-        Form* nextBelow = modalStack_.size() >= 2 ? modalStack_[modalStack_.size() - 2] : nullptr;
-        backend_.ActivateWindow(next->Handle(),
-                                next->IsModal() && nextBelow ? nextBelow->Handle() : kNoWindow);
+        backend_.ActivateWindow(next->Handle());
         next->Activated();
     }
 }
@@ -278,7 +279,7 @@ void Application::DispatchFocusIn(const Event& event) {
     Form* form = FindForm(event.Window);
     Form* active = ActiveForm();
     if (form != nullptr && active != nullptr && form != active && active->Visible()) {
-        backend_.ActivateWindow(active->Handle(), kNoWindow);
+        backend_.ActivateWindow(active->Handle());
     }
 }
 

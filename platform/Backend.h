@@ -40,25 +40,26 @@ public:
     // Windows are created hidden, borderless, centred on the screen.
     virtual WindowId CreateWindow(const WindowOptions& options) = 0;
     virtual void DestroyWindow(WindowId window) = 0;
+    // Before every showing the layer names the window this one is the modal dialog of
+    // (kNoWindow: none). Shown as one, a window stays above its owner, has no taskbar entry,
+    // and the owner takes no input until it is hidden.
+    virtual void SetModalFor(WindowId window, WindowId owner) = 0;
     virtual void ShowWindow(WindowId window, bool visible) = 0;
-    // Gives the window the keyboard focus and raises it; `modalFor` (or kNoWindow) is the
-    // window it stays above.
-    virtual void ActivateWindow(WindowId window, WindowId modalFor) = 0;
-    // Puts the window's pixels on the screen. `areas` (logical pixels) are where the frame
-    // differs from what the window shows; a window that has lost its pixels, or never had
-    // them, takes the whole frame.
+    // Gives the window the keyboard focus and raises it.
+    virtual void ActivateWindow(WindowId window) = 0;
+    // Hands the window the pixels of `areas` (logical pixels), where the frame differs from
+    // what the window shows; the layer hands over the whole frame at each showing, and a
+    // window that has lost its pixels since takes the whole frame. The pixels may wait in the
+    // backend to go with those of later presents, at most a refresh period of the display: a
+    // wait never sleeps past that with pixels waiting, and Flush sends them at once.
     virtual void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) = 0;
+    // Sends every presented picture that waits, now.
+    virtual void Flush() {}
     // The scale the desktop asks for (1 where it tells of none), no larger than lets a window
     // of `width` x `height` logical pixels fit the work area.
     virtual int DesktopScale(int width, int height) = 0;
 
     // Desktop integration a window system may offer; none by default.
-    // From its next showing on, the window is the modal dialog of `owner` (kNoWindow: none):
-    // kept above it, with no taskbar entry, centred over it within the screen's work area.
-    virtual void SetModalFor(WindowId window, WindowId owner) {
-        (void)window;
-        (void)owner;
-    }
     // Which points of a window's client area move the window when dragged. The backend asks
     // when a press begins (logical client coordinates); asking changes nothing.
     using DragTest = std::function<bool(WindowId window, int x, int y)>;
@@ -68,7 +69,9 @@ public:
     virtual void SetTextInput(bool enabled) = 0;
     virtual std::string ClipboardText() = 0;
 
-    virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+    // Shows an error in a box the player dismisses; false where none could be shown, and the
+    // layer writes the error to the error stream instead.
+    virtual bool ShowErrorBox(const std::string& title, const std::string& message) = 0;
 };
 
 } // namespace platform

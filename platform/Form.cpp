@@ -66,8 +66,9 @@ void Form::Show() {
     visible_ = true;
     presentAll_ = true;
     InvalidateAll();
+    app_.GetBackend().SetModalFor(handle_, kNoWindow);
     app_.GetBackend().ShowWindow(handle_, true);
-    app_.GetBackend().ActivateWindow(handle_, kNoWindow);
+    app_.GetBackend().ActivateWindow(handle_);
     Activated();
 }
 

@@ -66,7 +66,7 @@ void HeadlessBackend::ShowWindow(WindowId window, bool visible) {
     }
 }
 
-void HeadlessBackend::ActivateWindow(WindowId window, WindowId) {
+void HeadlessBackend::ActivateWindow(WindowId window) {
     focused_ = window;
 }
 
@@ -75,22 +75,27 @@ void HeadlessBackend::Present(WindowId window, const Bitmap& frame, std::span<co
     const int scale = w.Options.Scale;
     const Rect whole{0, 0, frame.Width(), frame.Height()};
     const auto pitch = static_cast<std::size_t>(frame.Width()) * scale * sizeof(Pixel);
+    // A new window shows nothing until the layer hands it the pixels: only the areas named
+    // reach the screen, so a test sees whatever a present left out.
     if (w.Screen.Width() != frame.Width() * scale || w.Screen.Height() != frame.Height() * scale) {
         w.Screen = Bitmap(frame.Width() * scale, frame.Height() * scale);
-        CopyScaled(frame, whole, scale, w.Screen.Row(0), pitch);
-    } else {
-        for (const Rect& area : areas) {
-            const Rect clipped = Intersect(area, whole);
-            if (!clipped.Empty()) {
-                CopyScaled(frame, clipped, scale, w.Screen.Row(0), pitch);
-            }
+    }
+    for (const Rect& area : areas) {
+        const Rect clipped = Intersect(area, whole);
+        if (!clipped.Empty()) {
+            CopyScaled(frame, clipped, scale, w.Screen.Row(0), pitch);
         }
     }
+    w.LastAreas.assign(areas.begin(), areas.end());
     ++w.Presents;
 }
 
-void HeadlessBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+bool HeadlessBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+    if (!ErrorBoxesShown) {
+        return false;
+    }
     ErrorBoxes.push_back({title, message});
+    return true;
 }
 
 void HeadlessBackend::Post(int64_t at, Event event) {

@@ -24,6 +24,7 @@ public:
         // only from the areas each present named.
         Bitmap Screen;
         int Presents = 0;
+        std::vector<Rect> LastAreas; // what the latest present named
     };
 
     int64_t NowMs() override { return now_; }
@@ -31,7 +32,7 @@ public:
     WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
-    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void ActivateWindow(WindowId window) override;
     void SetModalFor(WindowId window, WindowId owner) override {
         windows_.at(window).ModalFor = owner;
     }
@@ -40,7 +41,7 @@ public:
     int DesktopScale(int, int) override { return DesktopFactor; }
     void SetTextInput(bool enabled) override { textInput_ = enabled; }
     std::string ClipboardText() override { return Clipboard; }
-    void ShowErrorBox(const std::string& title, const std::string& message) override;
+    bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
     // What DesktopScale answers.
     int DesktopFactor = 1;
@@ -84,6 +85,8 @@ public:
         std::string Message;
     };
     std::vector<ErrorBox> ErrorBoxes;
+    // Whether an error box can be shown, as on a display with no way to show one.
+    bool ErrorBoxesShown = true;
 
 private:
     int64_t now_ = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Scaling.h"
-#include "platform/TileRegion.h"
+#include "platform/backends/sdl/SdlPresentQueue.h"
 #include "platform/backends/sdl/SdlX11.h"
 #include "platform/backends/sdl/SessionEnvironment.h"
 #include "platform/backends/sdl/WaylandModal.h"
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -25,8 +26,6 @@ struct WindowSlot {
     SDL_Window* Window = nullptr;
     // Wraps the frame handed to Present, so its blit map to the window surface is built once.
     SDL_Surface* Source = nullptr;
-    // The window surface the last frame went to: a new one needs the whole frame.
-    SDL_Surface* Target = nullptr;
     bool Presented = false;
     int Scale = 1;
     bool TaskbarEntry = false;
@@ -37,11 +36,6 @@ struct WindowSlot {
     const Bitmap* Frame = nullptr;
     // The window this one is the modal dialog of at its next showing.
     WindowId ModalFor = kNoWindow;
-    // On X11, what presenting only some areas keeps of the window.
-    sdlx11::PutTarget Put;
-    // On X11, the areas (in the frame's pixels) whose new pixels are in the surface but not yet
-    // sent to the server.
-    TileRegion Unsent;
 };
 
 ShiftState ShiftFrom(Uint16 mod) {
@@ -208,9 +202,6 @@ bool ButtonFrom(Uint8 button, MouseButton& out) {
     }
 }
 
-// Up to this many window pixels a present on X11 goes as plain puts.
-constexpr int64_t kPlainPutPixels = 32 * 1024;
-
 bool IsInvisibleDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -255,86 +246,9 @@ struct SdlBackend::Impl {
     static constexpr int64_t kNotPumped = INT64_MIN / 2;
     static constexpr int64_t kPumpSpacingUs = 10000;
     int64_t pumpedUs = kNotPumped;
-    // Plain puts queued in Xlib and not yet sent.
-    bool putsQueued = false;
-    // Sends what presents left waiting: the unsent areas and the puts queued in Xlib.
-    void SendAll() {
-        SendUnsent();
-        SendPuts();
-    }
-    void SendPuts() {
-        if (putsQueued) {
-            putsQueued = false;
-            if (SDL_Window* window = AnyWindow(); window != nullptr) {
-                sdlx11::Flush(window);
-            }
-        }
-    }
-
-    // A screen shows a new picture once per refresh, so on X11 a window's small changes go to
-    // the server at most once a refresh period: at a tick of 2 ms, one tick in eight of a
-    // 60 Hz screen. Every tick is still drawn into the surface, and what is sent is the newest
-    // picture; at the game's usual speeds each tick goes at its own wait.
-    int64_t framePeriodUs = 0;
-    int64_t sentUs = INT64_MIN / 2;
-    bool anyUnsent = false;
-    std::vector<Rect> unsentAreas;
-    // Read off the first window that waits to be sent.
-    void LearnFramePeriod(SDL_Window* window) {
-        if (framePeriodUs == 0) {
-            SDL_DisplayMode mode{};
-            const int hertz = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
-            framePeriodUs = 1000000 / (hertz >= 30 && hertz <= 240 ? hertz : 60);
-        }
-    }
-    // Whether the next picture is due by `untilUs`.
-    bool FrameDue(int64_t untilUs) const { return anyUnsent && untilUs - sentUs >= framePeriodUs; }
-    // Sends every window's unsent areas from its surface: plain puts queued in Xlib for the
-    // flush that follows, or SDL's own put for a large area.
-    void SendUnsent() {
-        if (!anyUnsent) {
-            return;
-        }
-        anyUnsent = false;
-        sentUs = NowUs();
-        for (WindowSlot& slot : slots) {
-            if (slot.Window != nullptr && !slot.Unsent.Empty()) {
-                SendAreas(slot, {});
-            }
-        }
-    }
-    // Sends the window's unsent areas and `more` (already in window pixels) together.
-    void SendAreas(WindowSlot& slot, std::span<const SDL_Rect> more) {
-        SDL_Surface* target = SDL_GetWindowSurface(slot.Window);
-        if (target == nullptr || target != slot.Target) {
-            slot.Unsent.Clear();
-            return;
-        }
-        slot.Unsent.Rects(unsentAreas);
-        slot.Unsent.Clear();
-        sendRects.assign(more.begin(), more.end());
-        int64_t pixels = 0;
-        for (const Rect& area : unsentAreas) {
-            const Rect shown = ToWindow(area, slot.Scale);
-            sendRects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
-        }
-        for (const SDL_Rect& rect : sendRects) {
-            pixels += static_cast<int64_t>(rect.w) * rect.h;
-        }
-        const int count = static_cast<int>(sendRects.size());
-        if (count == 0) {
-            return;
-        }
-        // SDL's X11 driver puts through shared memory and then waits for the server: dear for
-        // a few cells, cheaper than copying a large area through the socket.
-        if (pixels <= kPlainPutPixels &&
-            sdlx11::PutRects(slot.Window, target, sendRects.data(), count, slot.Put)) {
-            putsQueued = true;
-        } else {
-            SDL_UpdateWindowSurfaceRects(slot.Window, sendRects.data(), count);
-        }
-    }
-    std::vector<SDL_Rect> sendRects;
+    // Sends the windows' surfaces to the screen; made once the driver is known.
+    std::optional<SdlPresentQueue> presents;
+    void SendAll() { presents->SendAll(NowUs()); }
 
     bool PumpDue() {
         if (x11 && NowUs() - pumpedUs < kPumpSpacingUs &&
@@ -493,6 +407,7 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
         throw Error(noDisplay);
     }
     impl_->x11 = sdlx11::Running();
+    impl_->presents.emplace(impl_->x11);
     if (impl_->x11) {
         // A window surface without a renderer: otherwise the first surface request recreates
         // the X window, which takes a quarter of a second and drops its modal link. Other
@@ -542,7 +457,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             if (remainingUs <= 0) {
                 // The loop polls between its tasks and then waits, which sends the picture; one
                 // that is behind its timers only polls, so it goes here when it is due.
-                if (impl_->FrameDue(impl_->NowUs())) {
+                if (impl_->presents->Due(impl_->NowUs())) {
                     impl_->SendAll();
                 }
                 return false;
@@ -554,12 +469,12 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             }
             if (impl_->x11 && impl_->AnyWindow() != nullptr) {
                 // The picture goes now if it falls due before this wait ends.
-                if (impl_->FrameDue(impl_->NowUs() + remainingUs)) {
-                    impl_->SendUnsent();
+                if (impl_->presents->Due(impl_->NowUs() + remainingUs)) {
+                    impl_->presents->SendWaiting(impl_->NowUs());
                 }
                 const sdlx11::Wait woke = sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs);
                 if (woke != sdlx11::Wait::NotX11) {
-                    impl_->putsQueued = false; // sent before it slept
+                    impl_->presents->Flushed();
                 }
                 if (woke == sdlx11::Wait::Input) {
                     impl_->pumpedUs = Impl::kNotPumped;
@@ -668,7 +583,9 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     slot.Scale = scale;
     slot.TaskbarEntry = options.TaskbarEntry;
     impl_->slots.push_back(slot);
-    return static_cast<WindowId>(impl_->slots.size());
+    const auto id = static_cast<WindowId>(impl_->slots.size());
+    impl_->presents->Open(id, window, scale);
+    return id;
 }
 
 void SdlBackend::DestroyWindow(WindowId window) {
@@ -683,6 +600,7 @@ void SdlBackend::DestroyWindow(WindowId window) {
     SDL_SetWindowHitTest(slot->Window, nullptr, nullptr);
     impl_->modalDialogs.Hiding(slot->Window);
     SDL_HideWindow(slot->Window);
+    impl_->presents->Close(window);
     *slot = WindowSlot{};
 }
 
@@ -724,7 +642,7 @@ void SdlBackend::ShowWindow(WindowId window, bool visible) {
     }
 }
 
-void SdlBackend::ActivateWindow(WindowId window, WindowId) {
+void SdlBackend::ActivateWindow(WindowId window) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr) {
         return;
@@ -759,7 +677,7 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
     }
     slot->Frame = &frame;
     const int scale = slot->Scale;
-    const bool fresh = slot->Target != target || slot->Resized;
+    const bool fresh = impl_->presents->NewSurface(window, target) || slot->Resized;
     slot->Resized = false;
     // A compositor that gave the window more room than it asked for: the picture at the top
     // left, the rest plain.
@@ -774,13 +692,13 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         // several times slower than memcpy for a frame that fits in the cache.
         const Rect whole{0, 0, frame.Width(), frame.Height()};
         const bool all = fresh;
-        slot->Target = target;
+        impl_->presents->UseSurface(window, target);
         if (all) {
-            slot->Unsent.Reset(frame.Width(), frame.Height());
+            impl_->presents->Restart(window, frame.Width(), frame.Height());
         }
         std::vector<SDL_Rect>& rects = impl_->rects;
         rects.clear();
-        const bool paced = impl_->x11 && !all && !margins;
+        const bool paced = impl_->presents->Paced() && !all && !margins;
         for (std::size_t i = 0; i < (all ? 1 : areas.size()); ++i) {
             const Rect area = all ? whole : Intersect(areas[i], whole);
             if (area.Empty()) {
@@ -788,20 +706,17 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             }
             CopyScaled(frame, area, scale, target->pixels, static_cast<std::size_t>(target->pitch));
             if (paced) {
-                slot->Unsent.Add(area);
+                impl_->presents->Queue(window, area);
             } else {
                 const Rect shown = ToWindow(area, scale);
                 rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
             }
         }
         if (margins) {
-            slot->Unsent.Clear();
+            impl_->presents->Drop(window);
             SDL_UpdateWindowSurface(slot->Window);
-        } else if (paced) {
-            impl_->LearnFramePeriod(slot->Window);
-            impl_->anyUnsent = impl_->anyUnsent || !slot->Unsent.Empty();
-        } else {
-            impl_->SendAreas(*slot, rects);
+        } else if (!paced) {
+            impl_->presents->SendNow(window, rects);
         }
         slot->Presented = true;
         return;
@@ -847,11 +762,9 @@ std::string SdlBackend::ClipboardText() {
     return result;
 }
 
-void SdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) !=
-        0) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-    }
+bool SdlBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
 }
 
 } // namespace platform

@@ -24,20 +24,19 @@ public:
     WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
-    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void ActivateWindow(WindowId window) override;
     void SetModalFor(WindowId window, WindowId owner) override;
     void SetDragTest(DragTest test) override;
     // On X11 a tick's few cells go into the window's surface and wait there: the loop's wait
     // sends the newest picture once a refresh period, in the flush it makes before it sleeps.
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
-    // Sends what presents left waiting now, as a wait would once the picture is due.
-    void Flush();
+    void Flush() override;
     int DesktopScale(int width, int height) override;
 
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
 
-    void ShowErrorBox(const std::string& title, const std::string& message) override;
+    bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
     struct Impl;
 

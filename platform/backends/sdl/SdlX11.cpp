@@ -171,6 +171,15 @@ bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, i
     return true;
 }
 
+void FreePutTarget(SDL_Window* window, PutTarget& target) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (target.Gc != nullptr && Running() && XWindowOf(window, display, xwindow)) {
+        XFreeGC(display, static_cast<GC>(target.Gc));
+    }
+    target = PutTarget{};
+}
+
 void Flush(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = 0;

@@ -44,6 +44,9 @@ struct PutTarget {
 bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,
               PutTarget& target);
 
+// Frees what PutRects made for the window.
+void FreePutTarget(SDL_Window* window, PutTarget& target);
+
 // Sends what Xlib holds for the window's connection.
 void Flush(SDL_Window* window);
 

@@ -184,7 +184,7 @@ WindowId WebBackend::CreateWindow(const WindowOptions& options) {
         options.Title.c_str(), options.Width, options.Height, scale, options.TaskbarEntry ? 1 : 0,
         withIcon ? icon.data() : nullptr, withIcon ? options.Icon->Width() : 0,
         withIcon ? options.Icon->Height() : 0);
-    windows_[id] = {scale, false};
+    windows_[id] = {scale, kNoWindow};
     return id;
 }
 
@@ -197,8 +197,15 @@ void WebBackend::ShowWindow(WindowId window, bool visible) {
     PageShowWindow(window, visible ? 1 : 0);
 }
 
-void WebBackend::ActivateWindow(WindowId window, WindowId modalFor) {
-    PageActivateWindow(window, modalFor);
+void WebBackend::SetModalFor(WindowId window, WindowId owner) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
+        found->second.ModalFor = owner;
+    }
+}
+
+void WebBackend::ActivateWindow(WindowId window) {
+    const auto found = windows_.find(window);
+    PageActivateWindow(window, found != windows_.end() ? found->second.ModalFor : kNoWindow);
 }
 
 void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
@@ -206,13 +213,8 @@ void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
     if (found == windows_.end()) {
         return;
     }
+    // A canvas keeps its pixels.
     const Rect whole{0, 0, frame.Width(), frame.Height()};
-    // A canvas keeps its pixels; only its first frame must be whole.
-    const Rect first[] = {whole};
-    if (!found->second.Presented) {
-        areas = first;
-        found->second.Presented = true;
-    }
     for (const Rect& changed : areas) {
         const Rect area = Intersect(changed, whole);
         if (area.Empty()) {
@@ -243,8 +245,10 @@ std::string WebBackend::ClipboardText() {
     return result;
 }
 
-void WebBackend::ShowErrorBox(const std::string& title, const std::string& message) {
+bool WebBackend::ShowErrorBox(const std::string& title, const std::string& message) {
     PageShowError(title.c_str(), message.c_str());
+    // The page's note is no dialog: the line goes to the console, the page's error stream, too.
+    return false;
 }
 
 } // namespace platform

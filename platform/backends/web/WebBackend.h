@@ -27,7 +27,8 @@ public:
     WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
-    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void SetModalFor(WindowId window, WindowId owner) override;
+    void ActivateWindow(WindowId window) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
     void SetDragTest(DragTest test) override;
@@ -35,14 +36,14 @@ public:
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
 
-    void ShowErrorBox(const std::string& title, const std::string& message) override;
+    bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
 private:
     bool TakeEvent(Event& event);
 
     struct Window {
         int Scale = 1;
-        bool Presented = false;
+        WindowId ModalFor = kNoWindow;
     };
     std::map<WindowId, Window> windows_;
     DragTest dragTest_;

@@ -483,7 +483,6 @@ var TanglepathPage = (() => {
 
         showError(title, message) {
             errorShown = true;
-            console.error(title + ": " + message);
             windows.forEach((win) => { win.canvas.hidden = true; });
             const box = status(true);
             const heading = document.createElement("strong");

@@ -541,12 +541,12 @@ void Win32Backend::SetDragTest(DragTest test) {
     impl_->Drag = std::move(test);
 }
 
-void Win32Backend::ActivateWindow(WindowId window, WindowId modalFor) {
+void Win32Backend::ActivateWindow(WindowId window) {
     WindowSlot* slot = impl_->Slot(window);
     if (slot == nullptr) {
         return;
     }
-    if (WindowSlot* owner = impl_->Slot(modalFor); owner != nullptr) {
+    if (WindowSlot* owner = impl_->Slot(slot->ModalFor); owner != nullptr) {
         // Owned: it stays above its owner, which takes no input until it goes.
         SetWindowLongPtrW(slot->Window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Window));
         if (slot->DisabledOwner != owner->Window) {
@@ -629,11 +629,9 @@ std::string Win32Backend::ClipboardText() {
     return text;
 }
 
-void Win32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
-    if (MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(title).c_str(),
-                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL) == 0) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-    }
+bool Win32Backend::ShowErrorBox(const std::string& title, const std::string& message) {
+    return MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(title).c_str(),
+                       MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL) != 0;
 }
 
 } // namespace platform

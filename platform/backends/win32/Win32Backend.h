@@ -25,7 +25,7 @@ public:
     WindowId CreateWindow(const WindowOptions& options) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
-    void ActivateWindow(WindowId window, WindowId modalFor) override;
+    void ActivateWindow(WindowId window) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
     void SetModalFor(WindowId window, WindowId owner) override;
@@ -34,7 +34,7 @@ public:
     void SetTextInput(bool enabled) override;
     std::string ClipboardText() override;
 
-    void ShowErrorBox(const std::string& title, const std::string& message) override;
+    bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
 private:
     struct Impl;
