@@ -1,6 +1,7 @@
 #include "ui/CommandLine.h"
 
 #include "ui/DisplayScale.h"
+#include "ui/Target.h"
 
 #include <algorithm>
 #include <array>
@@ -19,14 +20,7 @@ constexpr const char* kProgramName = "tanglepath";
 
 // A new option is one more row here, and a paragraph in the manual page.
 const std::array kOptions = {
-    OptionRow{"--user-scores", nullptr,
-#ifdef _WIN32
-              "keep the high scores in %APPDATA%\\Tanglepath instead of the\n"
-              "starting folder",
-#else
-              "keep the high scores in $XDG_DATA_HOME/tanglepath (by default\n"
-              "~/.local/share/tanglepath) instead of the starting folder",
-#endif
+    OptionRow{"--user-scores", nullptr, kUserScoresHelp,
               [](CommandLine& commandLine, std::string_view) {
                   commandLine.Options.UserScores = true;
                   return std::string();

@@ -1,7 +1,9 @@
+#include "platform/NativeBackend.h"
 #include "scores/ScoreFolder.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayScale.h"
 #include "ui/Program.h"
+#include "ui/Target.h"
 #include "ui/Unit1.h"
 
 #include <cstdio>
@@ -11,13 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#ifdef __EMSCRIPTEN__
-#include "platform/backends/web/WebBackend.h"
-#include "scores/BrowserStorage.h"
-#else
-#include "platform/NativeBackend.h"
-#endif
 
 #ifndef TANGLEPATH_APP_ID
 #error "the build defines TANGLEPATH_APP_ID, the desktop entry's name"
@@ -30,13 +25,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = ui::ReportCommandLine(commandLine, std::cout, std::cerr)) {
         return *status;
     }
-#ifdef __EMSCRIPTEN__
-    // The page has no command line, and the score file lives in the browser's storage for the
-    // page's origin. The page itself follows the device's pixel ratio.
-    scores::OpenBrowserStorage();
-    platform::WebBackend backend;
-    return ui::RunProgram(backend);
-#else
+    ui::OpenScoreStorage();
     if (commandLine.Options.UserScores) {
         const scores::UserScoreFile userFile = scores::ThisSystemsUserScoreFile();
         if (!userFile.Path) {
@@ -54,6 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Tanglepath: %s\n", error.what());
         return 1;
     }
+    // A page follows the device's pixel ratio itself, and its backend says 1.
     const ui::ScaleChoice scale =
         ui::ChooseScale(commandLine.Options.Scale, std::getenv("TANGLEPATH_SCALE"), [&] {
             return backend->DesktopScale(TForm1::kClientWidth, TForm1::kClientHeight);
@@ -62,5 +52,4 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tanglepath: %s\n", scale.Warning.c_str());
     }
     return ui::RunProgram(*backend, ui::CreateForms, scale.Scale);
-#endif
 }

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SdlBackend.h"
 
 #include "platform/Error.h"
+#include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
 #include "platform/backends/sdl/SdlPresentQueue.h"
 #include "platform/backends/sdl/SdlX11.h"
@@ -511,26 +512,20 @@ SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data)
                : SDL_HITTEST_NORMAL;
 }
 
-// Over the owner's centre, inside the work area of the owner's screen.
 void CentreOver(SDL_Window* window, SDL_Window* owner) {
-    int ownerX = 0;
-    int ownerY = 0;
-    int ownerWidth = 0;
-    int ownerHeight = 0;
+    Rect over;
     int width = 0;
     int height = 0;
-    SDL_GetWindowPosition(owner, &ownerX, &ownerY);
-    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+    SDL_GetWindowPosition(owner, &over.Left, &over.Top);
+    SDL_GetWindowSize(owner, &over.Width, &over.Height);
     SDL_GetWindowSize(window, &width, &height);
-    int x = ownerX + (ownerWidth - width) / 2;
-    int y = ownerY + (ownerHeight - height) / 2;
-    SDL_Rect work;
+    SDL_Rect work{};
     const int display = SDL_GetWindowDisplayIndex(owner);
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &work) == 0) {
-        x = std::max(work.x, std::min(x, work.x + work.w - width));
-        y = std::max(work.y, std::min(y, work.y + work.h - height));
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &work) != 0) {
+        work = {};
     }
-    SDL_SetWindowPosition(window, x, y);
+    const Rect place = PlaceOver(over, width, height, {work.x, work.y, work.w, work.h});
+    SDL_SetWindowPosition(window, place.Left, place.Top);
 }
 
 } // namespace

@@ -110,7 +110,7 @@ void ToRgba(const Bitmap& frame, const Rect& area, std::vector<uint8_t>& out) {
 
 } // namespace
 
-WebBackend::WebBackend() {
+WebBackend::WebBackend(const std::string&) {
     PageStart();
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 // browser its turn, so nested modal loops run as they do on the desktop.
 class WebBackend final : public Backend {
 public:
-    WebBackend();
+    // The desktop entry's name (`appId`) has no part on a page, whose title names the game.
+    explicit WebBackend(const std::string& appId = std::string());
     // The program has ended: the page drops the windows and says so.
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopScale.h"
 #include "platform/Error.h"
+#include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
 #include "platform/TypedText.h"
 #include "platform/Utf8.h"
@@ -50,6 +51,11 @@ struct WindowSlot {
     HWND DisabledOwner = nullptr;
     WindowId ModalFor = kNoWindow; // its owner from the next showing on
 };
+
+Rect RectOf(const RECT& r) {
+    return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+            static_cast<int>(r.bottom - r.top)};
+}
 
 ShiftState CurrentShift() {
     ShiftState shift;
@@ -516,7 +522,7 @@ void Win32Backend::SetModalFor(WindowId window, WindowId owner) {
     if (ownerSlot == nullptr) {
         return;
     }
-    // Over the owner's centre, inside the work area of the owner's monitor.
+    // The work area is that of the owner's monitor.
     RECT over;
     RECT own;
     GetWindowRect(ownerSlot->Window, &over);
@@ -525,15 +531,9 @@ void Win32Backend::SetModalFor(WindowId window, WindowId owner) {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(ownerSlot->Window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    const int left = std::clamp(
-        static_cast<int>((over.left + over.right - width) / 2), static_cast<int>(work.left),
-        std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width));
-    const int top = std::clamp(
-        static_cast<int>((over.top + over.bottom - height) / 2), static_cast<int>(work.top),
-        std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
-    SetWindowPos(slot->Window, nullptr, left, top, 0, 0,
+    const Rect place =
+        PlaceOver(RectOf(over), own.right - own.left, own.bottom - own.top, RectOf(work));
+    SetWindowPos(slot->Window, nullptr, place.Left, place.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
