@@ -14,8 +14,15 @@ namespace vk {
 constexpr int Back = 8;
 constexpr int Tab = 9;
 constexpr int Return = 13;
+constexpr int Shift = 16;
+constexpr int Control = 17;
+constexpr int Alt = 18;
+constexpr int Pause = 19;
+constexpr int CapsLock = 20;
 constexpr int Escape = 27;
 constexpr int Space = 32;
+constexpr int PageUp = 33;
+constexpr int PageDown = 34;
 constexpr int End = 35;
 constexpr int Home = 36;
 constexpr int Left = 37;
@@ -25,6 +32,25 @@ constexpr int Down = 40;
 constexpr int Insert = 45;
 constexpr int Delete = 46;
 // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, as in ASCII.
+constexpr int Numpad0 = 96; // to Numpad9, 105
+constexpr int NumpadMultiply = 106;
+constexpr int NumpadAdd = 107;
+constexpr int NumpadSubtract = 109;
+constexpr int NumpadDecimal = 110;
+constexpr int NumpadDivide = 111;
+constexpr int F1 = 112; // to F12, 123
+// The punctuation keys of a US layout, named for what they print there.
+constexpr int Semicolon = 186;
+constexpr int Equals = 187;
+constexpr int Comma = 188;
+constexpr int Minus = 189;
+constexpr int Period = 190;
+constexpr int Slash = 191;
+constexpr int Backquote = 192;
+constexpr int LeftBracket = 219;
+constexpr int Backslash = 220;
+constexpr int RightBracket = 221;
+constexpr int Quote = 222;
 } // namespace vk
 
 struct ShiftState {

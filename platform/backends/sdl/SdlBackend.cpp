@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
+#include "platform/backends/sdl/SdlKeys.h"
 #include "platform/backends/sdl/SdlPresentQueue.h"
 #include "platform/backends/sdl/SdlX11.h"
 #include "platform/backends/sdl/SessionEnvironment.h"
@@ -45,146 +46,6 @@ ShiftState ShiftFrom(Uint16 mod) {
     shift.Ctrl = (mod & KMOD_CTRL) != 0;
     shift.Alt = (mod & KMOD_ALT) != 0;
     return shift;
-}
-
-// Keypad keys with Num Lock off act as the navigation keys printed on them.
-int KeypadKey(SDL_Keycode sym, bool numLock) {
-    if (sym == SDLK_KP_ENTER) {
-        return vk::Return;
-    }
-    if (numLock) {
-        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
-            return 97 + static_cast<int>(sym - SDLK_KP_1);
-        }
-        switch (sym) {
-        case SDLK_KP_0:
-            return 96;
-        case SDLK_KP_PERIOD:
-            return 110;
-        default:
-            break;
-        }
-    } else {
-        switch (sym) {
-        case SDLK_KP_0:
-            return vk::Insert;
-        case SDLK_KP_1:
-            return vk::End;
-        case SDLK_KP_2:
-            return vk::Down;
-        case SDLK_KP_3:
-            return 34;
-        case SDLK_KP_4:
-            return vk::Left;
-        case SDLK_KP_6:
-            return vk::Right;
-        case SDLK_KP_7:
-            return vk::Home;
-        case SDLK_KP_8:
-            return vk::Up;
-        case SDLK_KP_9:
-            return 33;
-        case SDLK_KP_PERIOD:
-            return vk::Delete;
-        default:
-            break;
-        }
-    }
-    switch (sym) {
-    case SDLK_KP_MULTIPLY:
-        return 106;
-    case SDLK_KP_PLUS:
-        return 107;
-    case SDLK_KP_MINUS:
-        return 109;
-    case SDLK_KP_DIVIDE:
-        return 111;
-    default:
-        return 0;
-    }
-}
-
-// The virtual-key code of a key, or 0 for keys the windows have no use for.
-int VirtualKey(const SDL_Keysym& key) {
-    const SDL_Keycode sym = key.sym;
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-        return 'A' + static_cast<int>(sym - SDLK_a);
-    }
-    if (sym >= SDLK_0 && sym <= SDLK_9) {
-        return '0' + static_cast<int>(sym - SDLK_0);
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
-        return 112 + static_cast<int>(sym - SDLK_F1);
-    }
-    switch (sym) {
-    case SDLK_BACKSPACE:
-        return vk::Back;
-    case SDLK_TAB:
-        return vk::Tab;
-    case SDLK_RETURN:
-        return vk::Return;
-    case SDLK_ESCAPE:
-        return vk::Escape;
-    case SDLK_SPACE:
-        return vk::Space;
-    case SDLK_PAGEUP:
-        return 33;
-    case SDLK_PAGEDOWN:
-        return 34;
-    case SDLK_END:
-        return vk::End;
-    case SDLK_HOME:
-        return vk::Home;
-    case SDLK_LEFT:
-        return vk::Left;
-    case SDLK_UP:
-        return vk::Up;
-    case SDLK_RIGHT:
-        return vk::Right;
-    case SDLK_DOWN:
-        return vk::Down;
-    case SDLK_INSERT:
-        return vk::Insert;
-    case SDLK_DELETE:
-        return vk::Delete;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return 16;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return 17;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return 18;
-    case SDLK_PAUSE:
-        return 19;
-    case SDLK_CAPSLOCK:
-        return 20;
-    case SDLK_SEMICOLON:
-        return 186;
-    case SDLK_EQUALS:
-        return 187;
-    case SDLK_COMMA:
-        return 188;
-    case SDLK_MINUS:
-        return 189;
-    case SDLK_PERIOD:
-        return 190;
-    case SDLK_SLASH:
-        return 191;
-    case SDLK_BACKQUOTE:
-        return 192;
-    case SDLK_LEFTBRACKET:
-        return 219;
-    case SDLK_BACKSLASH:
-        return 220;
-    case SDLK_RIGHTBRACKET:
-        return 221;
-    case SDLK_QUOTE:
-        return 222;
-    default:
-        return KeypadKey(sym, (key.mod & KMOD_NUM) != 0);
-    }
 }
 
 bool ButtonFrom(Uint8 button, MouseButton& out) {
@@ -314,7 +175,7 @@ bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
     case SDL_KEYDOWN:
         out.Type = EventType::KeyDown;
         out.Window = IdOf(in.key.windowID);
-        out.Key = VirtualKey(in.key.keysym);
+        out.Key = sdlkeys::VirtualKey(in.key.keysym.sym, in.key.keysym.mod);
         out.Shift = ShiftFrom(in.key.keysym.mod);
         return out.Key != 0;
     case SDL_TEXTINPUT:

@@ -18,8 +18,10 @@ namespace {
 
 XErrorHandler previousHandler = nullptr;
 
-int OnXError(Display* display, XErrorEvent* error) {
-    switch (error->request_code) {
+} // namespace
+
+bool IsRaceWithTheWindowManager(int requestCode, int errorCode) {
+    switch (requestCode) {
     case X_SetInputFocus:
     case X_ConfigureWindow:
     case X_ChangeProperty:
@@ -29,10 +31,19 @@ int OnXError(Display* display, XErrorEvent* error) {
     case X_GetGeometry:
     case X_TranslateCoords:
     case X_SendEvent:
-        return 0;
+        return errorCode == BadWindow || errorCode == BadMatch || errorCode == BadDrawable;
     default:
-        return previousHandler != nullptr ? previousHandler(display, error) : 0;
+        return false;
     }
+}
+
+namespace {
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (IsRaceWithTheWindowManager(error->request_code, error->error_code)) {
+        return 0;
+    }
+    return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
 
 bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {

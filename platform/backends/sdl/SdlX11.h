@@ -16,6 +16,10 @@ bool Running();
 // properties of a window it is reparenting or unmapping) from Xlib's default handler, which
 // ends the process. Every other error goes on to the handler installed before.
 void InstallErrorHandler();
+// Whether an X error is such a race: one of those requests, failing because the window is
+// gone (BadWindow, or BadDrawable for its geometry) or not viewable yet (BadMatch). Any other
+// error of theirs (a bad atom or value, no memory) is a real fault.
+bool IsRaceWithTheWindowManager(int requestCode, int errorCode);
 
 // Sets the window type and states that a window manager reads when the window is mapped; it
 // drops the states of a window it unmaps, so this comes before every showing.
