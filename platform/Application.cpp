@@ -3,6 +3,7 @@
 #include "platform/Control.h"
 #include "platform/Error.h"
 #include "platform/Form.h"
+#include "platform/Scaling.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
@@ -249,13 +250,13 @@ void Application::Dispatch(const Event& event) {
         break;
     }
     case EventType::MouseDown:
-        DispatchMouseDown(event);
+        DispatchMouseDown(Logical(event));
         break;
     case EventType::MouseUp:
-        DispatchMouseUp(event);
+        DispatchMouseUp(Logical(event));
         break;
     case EventType::MouseMove:
-        DispatchMouseMove(event);
+        DispatchMouseMove(Logical(event));
         break;
     }
 }
@@ -283,6 +284,15 @@ void Application::DispatchFocusIn(const Event& event) {
     }
 }
 
+Event Application::Logical(const Event& event) const {
+    Event logical = event;
+    const Form* form = FindForm(event.Window);
+    const int scale = form != nullptr ? form->Scale() : 1;
+    logical.X = ToLogical(event.X, scale);
+    logical.Y = ToLogical(event.Y, scale);
+    return logical;
+}
+
 bool Application::MovesWindow(WindowId window, int x, int y) const {
     // Only where a press does nothing else, never on a disabled window. SDL asks while it
     // reads the press, possibly before the loop has taken the input queued ahead of it, so
@@ -291,7 +301,8 @@ bool Application::MovesWindow(WindowId window, int x, int y) const {
     if (form == nullptr || form != ActiveForm()) {
         return false;
     }
-    const Control* control = form->ControlAt(x, y);
+    const Control* control =
+        form->ControlAt(ToLogical(x, form->Scale()), ToLogical(y, form->Scale()));
     return control == nullptr || control->MovesWindow;
 }
 

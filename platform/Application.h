@@ -87,6 +87,8 @@ private:
     bool FireDueTimer();
     int64_t NextDeadline(int64_t limit) const;
     void Dispatch(const Event& event);
+    // A mouse event with its position in the window's logical pixels.
+    Event Logical(const Event& event) const;
     void DispatchMouseDown(const Event& event);
     void DispatchMouseUp(const Event& event);
     void DispatchMouseMove(const Event& event);

@@ -15,8 +15,9 @@ struct WindowOptions {
     std::string Title;
     int Width = 0; // logical pixels, as the frame
     int Height = 0;
-    // The display scale: the window is Scale times the frame's size, each frame pixel a
-    // Scale x Scale block; mouse coordinates come back in logical pixels.
+    // The display scale (1 to kMaxScale): the window is Scale times the frame's size, each
+    // frame pixel a Scale x Scale block. The backend reports mouse positions in window pixels;
+    // the layer maps them to logical ones.
     int Scale = 1;
     bool TaskbarEntry = false;    // only the main window has one
     const Bitmap* Icon = nullptr; // taskbar icon, main window only
@@ -61,7 +62,7 @@ public:
 
     // Desktop integration a window system may offer; none by default.
     // Which points of a window's client area move the window when dragged. The backend asks
-    // when a press begins (logical client coordinates); asking changes nothing.
+    // when a press begins (window pixels of the client area); asking changes nothing.
     using DragTest = std::function<bool(WindowId window, int x, int y)>;
     virtual void SetDragTest(DragTest test) { (void)test; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Damage.h"
+#include "platform/Scaling.h"
 
 #include <algorithm>
 
@@ -25,8 +26,8 @@ bool Hides(const Control& control, const Rect& area) {
 } // namespace
 
 Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
-    : app_(app), caption_(std::move(caption)), frame_(clientWidth, clientHeight),
-      shown_(clientWidth, clientHeight) {
+    : app_(app), caption_(std::move(caption)), scale_(std::clamp(app.Scale, 1, kMaxScale)),
+      frame_(clientWidth, clientHeight), shown_(clientWidth, clientHeight) {
     dirty_.Reset(clientWidth, clientHeight);
     app_.RegisterForm(this);
     const bool isMain = app_.MainForm() == this;
@@ -34,7 +35,7 @@ Form::Form(Application& app, std::string caption, int clientWidth, int clientHei
     options.Title = isMain ? app_.Title : caption_;
     options.Width = clientWidth;
     options.Height = clientHeight;
-    options.Scale = app_.Scale;
+    options.Scale = scale_;
     options.TaskbarEntry = isMain;
     options.Icon = isMain && !app_.Icon().Empty() ? &app_.Icon() : nullptr;
     handle_ = app_.GetBackend().CreateWindow(options);

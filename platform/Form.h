@@ -30,6 +30,8 @@ public:
     WindowId Handle() const { return handle_; }
     const std::string& Caption() const { return caption_; }
     int ClientWidth() const { return frame_.Width(); }
+    // Window pixels per logical pixel, each way.
+    int Scale() const { return scale_; }
     int ClientHeight() const { return frame_.Height(); }
 
     Pixel Color = Rgb(0xF0, 0xF0, 0xF0);
@@ -86,6 +88,7 @@ private:
 
     Application& app_;
     std::string caption_;
+    int scale_; // the display scale it was created at
     WindowId handle_ = kNoWindow;
     void Compose(const Rect& area);
 

@@ -53,3 +53,33 @@ TEST(Present, EveryShowingHandsTheWindowItsWholeFrame) {
     EXPECT_EQ(rig.Backend.PresentCount(form->Handle()), presents + 1);
     EXPECT_EQ(shown(), whole) << "a later showing";
 }
+
+TEST(Scale, TheLayerClampsTheScaleAndMapsTheBackendsWindowPixels) {
+    struct Case {
+        int Asked;
+        int Given;
+        int PressAt;  // window pixels, each way
+        int OnButton; // logical pixels from the button's top left at (10, 10)
+    };
+    const Case cases[] = {
+        {0, 1, 25, 15}, {1, 1, 25, 15}, {2, 2, 25, 2}, {4, 4, 45, 1}, {7, 4, 45, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        Headless rig;
+        rig.App.Scale = c.Asked;
+        auto* form = rig.App.CreateForm<LoggingForm>();
+        EXPECT_EQ(rig.Backend.GetWindow(form->Handle()).Options.Scale, c.Given);
+        int x = -1;
+        int y = -1;
+        form->Button->OnMouseDown = [&](MouseButton, ShiftState, int atX, int atY) {
+            x = atX;
+            y = atY;
+        };
+        form->Show();
+        rig.Backend.Press(10, form->Handle(), MouseButton::Left, c.PressAt, c.PressAt);
+        rig.App.RunFor(20);
+        EXPECT_EQ(x, c.OnButton);
+        EXPECT_EQ(y, c.OnButton);
+    }
+}

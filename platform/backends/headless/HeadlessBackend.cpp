@@ -22,12 +22,6 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             ++DroppedText;
             continue;
         }
-        const bool mouse = event.Type == EventType::MouseDown || event.Type == EventType::MouseUp ||
-                           event.Type == EventType::MouseMove;
-        if (auto window = windows_.find(event.Window); mouse && window != windows_.end()) {
-            event.X = ToLogical(event.X, window->second.Options.Scale);
-            event.Y = ToLogical(event.Y, window->second.Options.Scale);
-        }
         if (event.Type == EventType::FocusIn) {
             focused_ = event.Window;
         }
@@ -44,7 +38,6 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
 WindowId HeadlessBackend::CreateWindow(const WindowOptions& options) {
     const WindowId id = nextId_++;
     windows_[id].Options = options;
-    windows_[id].Options.Scale = std::clamp(options.Scale, 1, kMaxScale);
     return id;
 }
 

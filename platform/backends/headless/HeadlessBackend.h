@@ -47,7 +47,7 @@ public:
     int DesktopFactor = 1;
 
     // Scripting, at absolute virtual times; equal times keep the order they were queued in.
-    // Mouse positions are window pixels, mapped to logical ones as they arrive.
+    // Mouse positions are window pixels, as a window system reports them.
     void Post(int64_t at, Event event);
     void Key(int64_t at, WindowId window, int key, ShiftState shift = {});
     void Type(int64_t at, WindowId window, const std::string& utf8);

@@ -156,13 +156,10 @@ struct SdlBackend::Impl {
 
     bool Translate(const SDL_Event& in, Event& out);
 
-    // Mouse positions come in window pixels; the layer works in logical ones.
     WindowId MouseWindow(Uint32 sdlId, int x, int y, Event& out) {
-        const WindowId id = IdOf(sdlId);
-        const int scale = id != kNoWindow ? slots[id - 1].Scale : 1;
-        out.X = ToLogical(x, scale);
-        out.Y = ToLogical(y, scale);
-        return id;
+        out.X = x;
+        out.Y = y;
+        return IdOf(sdlId);
     }
 
     std::vector<SDL_Rect> rects; // Present's, kept to spare an allocation a frame
@@ -406,7 +403,7 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
         // no longer blurs a small buffer up.
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    const int scale = std::clamp(options.Scale, 1, kMaxScale);
+    const int scale = options.Scale;
     SDL_Window* window =
         SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.Width * scale, options.Height * scale, flags);

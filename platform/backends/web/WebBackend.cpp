@@ -137,11 +137,9 @@ bool WebBackend::TakeEvent(Event& event) {
         event.Shift = {(fields[kShift] & 1) != 0, (fields[kShift] & 2) != 0,
                        (fields[kShift] & 4) != 0};
         event.Button = ButtonFrom(fields[kButton]);
-        // The page reports CSS pixels of the window's canvas.
-        const auto window = windows_.find(event.Window);
-        const int scale = window != windows_.end() ? window->second.Scale : 1;
-        event.X = ToLogical(fields[kX], scale);
-        event.Y = ToLogical(fields[kY], scale);
+        // The page reports CSS pixels of the window's canvas, its window pixels.
+        event.X = fields[kX];
+        event.Y = fields[kY];
         if (text != nullptr) {
             event.Text = text;
             std::free(text);
@@ -179,12 +177,12 @@ WindowId WebBackend::CreateWindow(const WindowOptions& options) {
     if (withIcon) {
         ToRgba(*options.Icon, {0, 0, options.Icon->Width(), options.Icon->Height()}, icon);
     }
-    const int scale = std::clamp(options.Scale, 1, kMaxScale);
+    const int scale = options.Scale;
     const WindowId id = PageCreateWindow(
         options.Title.c_str(), options.Width, options.Height, scale, options.TaskbarEntry ? 1 : 0,
         withIcon ? icon.data() : nullptr, withIcon ? options.Icon->Width() : 0,
         withIcon ? options.Icon->Height() : 0);
-    windows_[id] = {scale, kNoWindow};
+    windows_[id] = {kNoWindow};
     return id;
 }
 

@@ -43,7 +43,6 @@ private:
     bool TakeEvent(Event& event);
 
     struct Window {
-        int Scale = 1;
         WindowId ModalFor = kNoWindow;
     };
     std::map<WindowId, Window> windows_;

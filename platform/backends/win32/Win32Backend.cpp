@@ -157,10 +157,8 @@ struct Win32Backend::Impl {
         event.Shift.Ctrl = (wParam & MK_CONTROL) != 0;
         event.Shift.Alt = GetKeyState(VK_MENU) < 0;
         // Signed: under capture the pointer may be left of or above the window.
-        const WindowSlot* slot = Slot(window);
-        const int scale = slot != nullptr ? slot->Scale : 1;
-        event.X = ToLogical(GET_X_LPARAM(lParam), scale);
-        event.Y = ToLogical(GET_Y_LPARAM(lParam), scale);
+        event.X = GET_X_LPARAM(lParam);
+        event.Y = GET_Y_LPARAM(lParam);
         Pending.push_back(std::move(event));
     }
 
@@ -238,9 +236,7 @@ struct Win32Backend::Impl {
     // them until the button is released).
     bool BeginDrag(HWND window, WindowId id, LPARAM lParam) {
         const WindowSlot* slot = Slot(id);
-        if (slot == nullptr || !Drag ||
-            !Drag(id, ToLogical(GET_X_LPARAM(lParam), slot->Scale),
-                  ToLogical(GET_Y_LPARAM(lParam), slot->Scale))) {
+        if (slot == nullptr || !Drag || !Drag(id, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) {
             return false;
         }
         RECT frame;
@@ -451,7 +447,7 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
 }
 
 WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
-    const int scale = std::clamp(options.Scale, 1, kMaxScale);
+    const int scale = options.Scale;
     const int width = options.Width * scale;
     const int height = options.Height * scale;
     RECT work{};
