@@ -159,7 +159,7 @@ void Image::EraseRun(int row, int firstColumn, int endColumn) {
 
 void Image::Materialize() {
     if (picture_.Version() != pictureVersion_) {
-        return; // changed behind the canvas's back: the books no longer tell its pixels
+        return; // changed behind the canvas's back: the books do not tell its pixels
     }
     // Runs of tiles whose erase is still owed, copied from the base a run at a time.
     for (int row = 0; row < tileRows_; ++row) {

@@ -4,6 +4,7 @@
 #include "platform/Scaling.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -36,20 +37,20 @@ bool HeadlessBackend::WaitEvent(Event& event, int64_t deadlineMs) {
 }
 
 WindowId HeadlessBackend::CreateWindow(const WindowOptions& options) {
-    const WindowId id = nextId_++;
-    windows_[id].Options = options;
-    return id;
+    Window window;
+    window.Options = options;
+    return windows_.Add(std::move(window));
 }
 
 void HeadlessBackend::DestroyWindow(WindowId window) {
-    windows_.erase(window);
+    windows_.Remove(window);
     if (focused_ == window) {
         focused_ = kNoWindow;
     }
 }
 
 void HeadlessBackend::ShowWindow(WindowId window, bool visible) {
-    Window& w = windows_.at(window);
+    Window& w = At(window);
     if (visible && !w.Visible) {
         ++w.Showings;
     }
@@ -64,7 +65,7 @@ void HeadlessBackend::ActivateWindow(WindowId window) {
 }
 
 void HeadlessBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
-    Window& w = windows_.at(window);
+    Window& w = At(window);
     const int scale = w.Options.Scale;
     const Rect whole{0, 0, frame.Width(), frame.Height()};
     const auto pitch = static_cast<std::size_t>(frame.Width()) * scale * sizeof(Pixel);
@@ -89,6 +90,18 @@ bool HeadlessBackend::ShowErrorBox(const std::string& title, const std::string& 
     }
     ErrorBoxes.push_back({title, message});
     return true;
+}
+
+HeadlessBackend::Window& HeadlessBackend::At(WindowId window) {
+    return const_cast<Window&>(static_cast<const HeadlessBackend*>(this)->At(window));
+}
+
+const HeadlessBackend::Window& HeadlessBackend::At(WindowId window) const {
+    const Window* found = windows_.Find(window);
+    if (found == nullptr) {
+        throw Error("no headless window " + std::to_string(window));
+    }
+    return *found;
 }
 
 void HeadlessBackend::Post(int64_t at, Event event) {
@@ -158,8 +171,9 @@ void HeadlessBackend::Quit(int64_t at) {
 }
 
 int HeadlessBackend::VisibleWindowCount() const {
-    return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
-                                          [](const auto& entry) { return entry.second.Visible; }));
+    int count = 0;
+    windows_.ForEach([&count](const Window& window) { count += window.Visible ? 1 : 0; });
+    return count;
 }
 
 } // namespace platform

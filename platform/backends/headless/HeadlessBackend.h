@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/WindowTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,9 +34,7 @@ public:
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window) override;
-    void SetModalFor(WindowId window, WindowId owner) override {
-        windows_.at(window).ModalFor = owner;
-    }
+    void SetModalFor(WindowId window, WindowId owner) override { At(window).ModalFor = owner; }
     void SetDragTest(DragTest test) override { dragTest_ = std::move(test); }
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int, int) override { return DesktopFactor; }
@@ -65,10 +64,10 @@ public:
     void Advance(int64_t milliseconds) { now_ += milliseconds; }
 
     // Inspection.
-    const Window& GetWindow(WindowId window) const { return windows_.at(window); }
-    bool IsVisible(WindowId window) const { return windows_.at(window).Visible; }
-    const Bitmap& Screen(WindowId window) const { return windows_.at(window).Screen; }
-    int PresentCount(WindowId window) const { return windows_.at(window).Presents; }
+    const Window& GetWindow(WindowId window) const { return At(window); }
+    bool IsVisible(WindowId window) const { return At(window).Visible; }
+    const Bitmap& Screen(WindowId window) const { return At(window).Screen; }
+    int PresentCount(WindowId window) const { return At(window).Presents; }
     WindowId FocusedWindow() const { return focused_; }
     bool TextInputEnabled() const { return textInput_; }
     int VisibleWindowCount() const;
@@ -90,11 +89,14 @@ public:
 
 private:
     int64_t now_ = 0;
-    int nextId_ = 1;
     WindowId focused_ = kNoWindow;
     bool textInput_ = false;
     std::multimap<int64_t, Event> queue_;
-    std::map<WindowId, Window> windows_;
+    // A window that is not there is a test's fault: it throws.
+    Window& At(WindowId window);
+    const Window& At(WindowId window) const;
+
+    WindowTable<Window> windows_;
     DragTest dragTest_;
 };
 

@@ -71,7 +71,8 @@ bool IsInvisibleDriver(const char* driver) {
 
 } // namespace
 
-struct SdlBackend::Impl {
+// What the backend holds of SDL's video: the windows, the clock, the pump and the present path.
+struct SdlBackend::SdlVideo {
     // The clock starts with the backend; microseconds, so that a wait ends on the millisecond
     // its deadline names rather than up to one later.
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -81,7 +82,7 @@ struct SdlBackend::Impl {
             .count();
     }
 
-    std::vector<WindowSlot> slots; // WindowId n lives at slots[n - 1]
+    WindowTable<WindowSlot> slots;
     DragTest dragTest;
     bool x11 = false;
     sdlwayland::ModalDialogs modalDialogs;
@@ -123,28 +124,15 @@ struct SdlBackend::Impl {
 
     // Any window of ours: on X11 they share SDL's one connection.
     SDL_Window* AnyWindow() const {
-        for (const WindowSlot& slot : slots) {
-            if (slot.Window != nullptr) {
-                return slot.Window;
-            }
-        }
-        return nullptr;
+        const WindowSlot* any = slots.Find(slots.IdWhere([](const WindowSlot&) { return true; }));
+        return any != nullptr ? any->Window : nullptr;
     }
 
-    WindowSlot* Slot(WindowId id) {
-        if (id < 1 || id > static_cast<int>(slots.size()) || slots[id - 1].Window == nullptr) {
-            return nullptr;
-        }
-        return &slots[id - 1];
-    }
+    WindowSlot* Slot(WindowId id) { return slots.Find(id); }
 
     WindowId IdOf(Uint32 sdlId) const {
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].Window != nullptr && SDL_GetWindowID(slots[i].Window) == sdlId) {
-                return static_cast<WindowId>(i + 1);
-            }
-        }
-        return kNoWindow;
+        return slots.IdWhere(
+            [sdlId](const WindowSlot& slot) { return SDL_GetWindowID(slot.Window) == sdlId; });
     }
 
     // With no window manager, X keeps no copy of a covered window: put the last frame back.
@@ -166,7 +154,7 @@ struct SdlBackend::Impl {
 };
 
 // The one place where SDL's events become the layer's. Returns false for events it drops.
-bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
+bool SdlBackend::SdlVideo::Translate(const SDL_Event& in, Event& out) {
     out = Event{};
     switch (in.type) {
     case SDL_KEYDOWN:
@@ -221,7 +209,7 @@ bool SdlBackend::Impl::Translate(const SDL_Event& in, Event& out) {
     }
 }
 
-SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(const std::string& appId) : video_(std::make_unique<SdlVideo>()) {
     // SDL 2.26 reads the class and app ID from the environment; one the player set wins.
     if (!appId.empty()) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
@@ -265,9 +253,9 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
         SDL_Quit();
         throw Error(noDisplay);
     }
-    impl_->x11 = sdlx11::Running();
-    impl_->presents.emplace(impl_->x11);
-    if (impl_->x11) {
+    video_->x11 = sdlx11::Running();
+    video_->presents.emplace(video_->x11);
+    if (video_->x11) {
         // A window surface without a renderer: otherwise the first surface request recreates
         // the X window, which takes a quarter of a second and drops its modal link. Other
         // drivers (Wayland) have no surface but the renderer's.
@@ -287,18 +275,16 @@ SdlBackend::SdlBackend(const std::string& appId) : impl_(std::make_unique<Impl>(
 // window over a second connection; destroying windows first lets such an event reach a window
 // that is gone, and Xlib answers the BadWindow error by ending the process with status 1.
 SdlBackend::~SdlBackend() {
-    for (WindowSlot& slot : impl_->slots) {
-        if (slot.Window != nullptr) {
-            SDL_SetWindowHitTest(slot.Window, nullptr, nullptr);
-        }
+    video_->slots.ForEach([](WindowSlot& slot) {
+        SDL_SetWindowHitTest(slot.Window, nullptr, nullptr);
         if (slot.Source != nullptr) {
             SDL_FreeSurface(slot.Source);
         }
-    }
+    });
 }
 
 int64_t SdlBackend::NowMs() {
-    return impl_->NowUs() / 1000;
+    return video_->NowUs() / 1000;
 }
 
 bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
@@ -306,18 +292,18 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
         SDL_Event in;
         int got = 0;
         if (deadlineMs == kForever) {
-            impl_->SendAll();
+            video_->SendAll();
             got = SDL_WaitEvent(&in);
-        } else if (impl_->PumpDue()) {
+        } else if (video_->PumpDue()) {
             got = SDL_PollEvent(&in);
         }
         if (got == 0 && deadlineMs != kForever) {
-            const int64_t remainingUs = deadlineMs * 1000 - impl_->NowUs();
+            const int64_t remainingUs = deadlineMs * 1000 - video_->NowUs();
             if (remainingUs <= 0) {
                 // The loop polls between its tasks and then waits, which sends the picture; one
                 // that is behind its timers only polls, so it goes here when it is due.
-                if (impl_->presents->Due(impl_->NowUs())) {
-                    impl_->SendAll();
+                if (video_->presents->Due(video_->NowUs())) {
+                    video_->SendAll();
                 }
                 return false;
             }
@@ -326,36 +312,36 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 continue;
             }
-            if (impl_->x11 && impl_->AnyWindow() != nullptr) {
+            if (video_->x11 && video_->AnyWindow() != nullptr) {
                 // The picture goes now if it falls due before this wait ends.
-                if (impl_->presents->Due(impl_->NowUs() + remainingUs)) {
-                    impl_->presents->SendWaiting(impl_->NowUs());
+                if (video_->presents->Due(video_->NowUs() + remainingUs)) {
+                    video_->presents->SendWaiting(video_->NowUs());
                 }
-                const sdlx11::Wait woke = sdlx11::WaitForInput(impl_->AnyWindow(), remainingUs);
+                const sdlx11::Wait woke = sdlx11::WaitForInput(video_->AnyWindow(), remainingUs);
                 if (woke != sdlx11::Wait::NotX11) {
-                    impl_->presents->Flushed();
+                    video_->presents->Flushed();
                 }
                 if (woke == sdlx11::Wait::Input) {
-                    impl_->pumpedUs = Impl::kNotPumped;
+                    video_->pumpedUs = SdlVideo::kNotPumped;
                 }
                 if (woke != sdlx11::Wait::NotX11) {
                     continue;
                 }
             }
-            impl_->SendAll();
+            video_->SendAll();
             // Whole milliseconds, rounded up so as not to wake before the deadline.
             got = SDL_WaitEventTimeout(
                 &in, static_cast<int>(std::min<int64_t>((remainingUs + 999) / 1000, INT_MAX)));
         }
-        if (got != 0 && impl_->Translate(in, event)) {
+        if (got != 0 && video_->Translate(in, event)) {
             return true;
         }
         // A compositor that resized the window replaced its surface: show the frame again
         // whole, whatever else is dirty.
         if (got != 0 && in.type == SDL_WINDOWEVENT &&
             in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            const WindowId id = impl_->IdOf(in.window.windowID);
-            if (WindowSlot* slot = impl_->Slot(id); slot != nullptr && slot->Frame != nullptr) {
+            const WindowId id = video_->IdOf(in.window.windowID);
+            if (WindowSlot* slot = video_->Slot(id); slot != nullptr && slot->Frame != nullptr) {
                 Present(id, *slot->Frame, {});
             }
         }
@@ -365,7 +351,7 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
 namespace {
 
 SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data) {
-    return static_cast<SdlBackend::Impl*>(data)->MovesWindow(window, area->x, area->y)
+    return static_cast<SdlBackend::SdlVideo*>(data)->MovesWindow(window, area->x, area->y)
                ? SDL_HITTEST_DRAGGABLE
                : SDL_HITTEST_NORMAL;
 }
@@ -389,7 +375,7 @@ void CentreOver(SDL_Window* window, SDL_Window* owner) {
 } // namespace
 
 void SdlBackend::Flush() {
-    impl_->SendAll();
+    video_->SendAll();
 }
 
 WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
@@ -397,10 +383,10 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     if (!options.TaskbarEntry) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     }
-    if (!impl_->x11) {
+    if (!video_->x11) {
         // On an output the compositor scales (Wayland), the window gets buffers of the
-        // output's pixels while its surface and every coordinate stay logical: the compositor
-        // no longer blurs a small buffer up.
+        // output's pixels while its surface and every coordinate stay logical, so that the
+        // compositor has no small buffer to blur up.
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     }
     const int scale = options.Scale;
@@ -417,7 +403,7 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
         throw Error("cannot draw in the window \"" + options.Title +
                     "\": " + (reason.empty() ? "the video driver gives it no surface" : reason));
     }
-    SDL_SetWindowHitTest(window, HitTest, impl_.get());
+    SDL_SetWindowHitTest(window, HitTest, video_.get());
     if (options.TaskbarEntry && options.Icon != nullptr && !options.Icon->Empty()) {
         const Bitmap& icon = *options.Icon;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
@@ -435,14 +421,13 @@ WindowId SdlBackend::CreateWindow(const WindowOptions& options) {
     slot.Window = window;
     slot.Scale = scale;
     slot.TaskbarEntry = options.TaskbarEntry;
-    impl_->slots.push_back(slot);
-    const auto id = static_cast<WindowId>(impl_->slots.size());
-    impl_->presents->Open(id, window, scale);
+    const WindowId id = video_->slots.Add(slot);
+    video_->presents->Open(id, window, scale);
     return id;
 }
 
 void SdlBackend::DestroyWindow(WindowId window) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = video_->Slot(window);
     if (slot == nullptr) {
         return;
     }
@@ -451,36 +436,36 @@ void SdlBackend::DestroyWindow(WindowId window) {
     }
     // Hidden, not destroyed: see the destructor.
     SDL_SetWindowHitTest(slot->Window, nullptr, nullptr);
-    impl_->modalDialogs.Hiding(slot->Window);
+    video_->modalDialogs.Hiding(slot->Window);
     SDL_HideWindow(slot->Window);
-    impl_->presents->Close(window);
-    *slot = WindowSlot{};
+    video_->presents->Close(window);
+    video_->slots.Remove(window);
 }
 
 void SdlBackend::ShowWindow(WindowId window, bool visible) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = video_->Slot(window);
     if (slot == nullptr) {
         return;
     }
     if (!visible) {
-        if (impl_->focusPending == window) {
-            impl_->focusPending = kNoWindow;
+        if (video_->focusPending == window) {
+            video_->focusPending = kNoWindow;
         }
-        impl_->modalDialogs.Hiding(slot->Window);
+        video_->modalDialogs.Hiding(slot->Window);
         SDL_HideWindow(slot->Window);
         return;
     }
-    WindowSlot* owner = impl_->Slot(slot->ModalFor);
+    WindowSlot* owner = video_->Slot(slot->ModalFor);
     if (owner != nullptr) {
         CentreOver(slot->Window, owner->Window);
         // X11 reads the link when the window is mapped; Wayland needs the window shown first.
-        if (impl_->x11) {
+        if (video_->x11) {
             SDL_SetWindowModalFor(slot->Window, owner->Window);
         }
     }
     sdlx11::PrepareMap(slot->Window, owner != nullptr, !slot->TaskbarEntry);
     SDL_ShowWindow(slot->Window);
-    if (!impl_->x11) {
+    if (!video_->x11) {
         // Tiling compositors leave a window of fixed size at its size (X11 windows say so
         // already). SDL 2.26 sends these to a Wayland compositor only for a shown window.
         int width = 0;
@@ -490,37 +475,37 @@ void SdlBackend::ShowWindow(WindowId window, bool visible) {
         SDL_SetWindowMaximumSize(slot->Window, width, height);
         if (owner != nullptr) {
             SDL_SetWindowModalFor(slot->Window, owner->Window);
-            impl_->modalDialogs.Shown(slot->Window);
+            video_->modalDialogs.Shown(slot->Window);
         }
     }
 }
 
 void SdlBackend::ActivateWindow(WindowId window) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = video_->Slot(window);
     if (slot == nullptr) {
         return;
     }
     SDL_RaiseWindow(slot->Window);
     // With no window manager the focus goes nowhere when a window above closes; take it. SDL's
     // own call gives it to a window that is mapped but not yet viewable, which X refuses.
-    if (impl_->x11) {
-        impl_->focusPending = window;
-        impl_->RetryFocus();
+    if (video_->x11) {
+        video_->focusPending = window;
+        video_->RetryFocus();
     }
 }
 
 void SdlBackend::SetModalFor(WindowId window, WindowId owner) {
-    if (WindowSlot* slot = impl_->Slot(window); slot != nullptr) {
+    if (WindowSlot* slot = video_->Slot(window); slot != nullptr) {
         slot->ModalFor = owner;
     }
 }
 
 void SdlBackend::SetDragTest(DragTest test) {
-    impl_->dragTest = std::move(test);
+    video_->dragTest = std::move(test);
 }
 
 void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = video_->Slot(window);
     if (slot == nullptr || frame.Empty()) {
         return;
     }
@@ -530,7 +515,7 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
     }
     slot->Frame = &frame;
     const int scale = slot->Scale;
-    const bool fresh = impl_->presents->NewSurface(window, target) || slot->Resized;
+    const bool fresh = video_->presents->NewSurface(window, target) || slot->Resized;
     slot->Resized = false;
     // A compositor that gave the window more room than it asked for: the picture at the top
     // left, the rest plain.
@@ -545,13 +530,13 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
         // several times slower than memcpy for a frame that fits in the cache.
         const Rect whole{0, 0, frame.Width(), frame.Height()};
         const bool all = fresh;
-        impl_->presents->UseSurface(window, target);
+        video_->presents->UseSurface(window, target);
         if (all) {
-            impl_->presents->Restart(window, frame.Width(), frame.Height());
+            video_->presents->Restart(window, frame.Width(), frame.Height());
         }
-        std::vector<SDL_Rect>& rects = impl_->rects;
+        std::vector<SDL_Rect>& rects = video_->rects;
         rects.clear();
-        const bool paced = impl_->presents->Paced() && !all && !margins;
+        const bool paced = video_->presents->Paced() && !all && !margins;
         for (std::size_t i = 0; i < (all ? 1 : areas.size()); ++i) {
             const Rect area = all ? whole : Intersect(areas[i], whole);
             if (area.Empty()) {
@@ -559,17 +544,17 @@ void SdlBackend::Present(WindowId window, const Bitmap& frame, std::span<const R
             }
             CopyScaled(frame, area, scale, target->pixels, static_cast<std::size_t>(target->pitch));
             if (paced) {
-                impl_->presents->Queue(window, area);
+                video_->presents->Queue(window, area);
             } else {
                 const Rect shown = ToWindow(area, scale);
                 rects.push_back({shown.Left, shown.Top, shown.Width, shown.Height});
             }
         }
         if (margins) {
-            impl_->presents->Drop(window);
+            video_->presents->Drop(window);
             SDL_UpdateWindowSurface(slot->Window);
         } else if (!paced) {
-            impl_->presents->SendNow(window, rects);
+            video_->presents->SendNow(window, rects);
         }
         slot->Presented = true;
         return;

@@ -38,10 +38,10 @@ public:
 
     bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
-    struct Impl;
+    struct SdlVideo;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<SdlVideo> video_;
 };
 
 } // namespace platform

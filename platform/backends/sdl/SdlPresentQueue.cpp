@@ -2,6 +2,8 @@
 
 #include "platform/Scaling.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -12,39 +14,21 @@ constexpr int64_t kPlainPutPixels = 32 * 1024;
 } // namespace
 
 SdlPresentQueue::~SdlPresentQueue() {
-    for (Window& window : windows_) {
-        if (window.Sdl != nullptr) {
-            sdlx11::FreePutTarget(window.Sdl, window.Put);
-        }
-    }
+    windows_.ForEach([](Window& window) { sdlx11::FreePutTarget(window.Sdl, window.Put); });
 }
 
 void SdlPresentQueue::Open(WindowId id, SDL_Window* window, int scale) {
-    if (id < 1) {
-        return;
-    }
-    if (static_cast<std::size_t>(id) > windows_.size()) {
-        windows_.resize(static_cast<std::size_t>(id));
-    }
-    Window& slot = windows_[static_cast<std::size_t>(id) - 1];
-    slot = Window{};
+    Window slot;
     slot.Sdl = window;
     slot.Scale = scale;
+    windows_.Put(id, std::move(slot));
 }
 
 void SdlPresentQueue::Close(WindowId id) {
     if (Window* window = Find(id)) {
         sdlx11::FreePutTarget(window->Sdl, window->Put);
-        *window = Window{};
+        windows_.Remove(id);
     }
-}
-
-SdlPresentQueue::Window* SdlPresentQueue::Find(WindowId id) {
-    if (id < 1 || static_cast<std::size_t>(id) > windows_.size() ||
-        windows_[static_cast<std::size_t>(id) - 1].Sdl == nullptr) {
-        return nullptr;
-    }
-    return &windows_[static_cast<std::size_t>(id) - 1];
 }
 
 bool SdlPresentQueue::NewSurface(WindowId id, SDL_Surface* target) {
@@ -104,11 +88,11 @@ void SdlPresentQueue::SendWaiting(int64_t nowUs) {
     }
     anyWaiting_ = false;
     sentUs_ = nowUs;
-    for (Window& window : windows_) {
-        if (window.Sdl != nullptr && !window.Waiting.Empty()) {
+    windows_.ForEach([this](Window& window) {
+        if (!window.Waiting.Empty()) {
             Send(window, {});
         }
-    }
+    });
 }
 
 void SdlPresentQueue::SendAll(int64_t nowUs) {
@@ -122,11 +106,8 @@ void SdlPresentQueue::FlushPuts() {
     }
     putsQueued_ = false;
     // Every window of ours shares SDL's one X connection.
-    for (const Window& window : windows_) {
-        if (window.Sdl != nullptr) {
-            sdlx11::Flush(window.Sdl);
-            return;
-        }
+    if (const Window* any = windows_.Find(windows_.IdWhere([](const Window&) { return true; }))) {
+        sdlx11::Flush(any->Sdl);
     }
 }
 

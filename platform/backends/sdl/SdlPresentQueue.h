@@ -3,6 +3,7 @@
 #include "platform/Events.h"
 #include "platform/Geometry.h"
 #include "platform/TileRegion.h"
+#include "platform/WindowTable.h"
 #include "platform/backends/sdl/SdlX11.h"
 
 #include <SDL.h>
@@ -62,13 +63,13 @@ private:
         sdlx11::PutTarget Put;
         TileRegion Waiting; // frame pixels in the surface, not yet sent
     };
-    Window* Find(WindowId id);
+    Window* Find(WindowId id) { return windows_.Find(id); }
     void Send(Window& window, std::span<const SDL_Rect> more);
     void LearnPeriod(SDL_Window* window);
     void FlushPuts();
 
     bool x11_;
-    std::vector<Window> windows_; // WindowId n lives at windows_[n - 1]
+    WindowTable<Window> windows_; // the backend's ids
     int64_t periodUs_ = 0;
     int64_t sentUs_ = INT64_MIN / 2;
     bool anyWaiting_ = false;

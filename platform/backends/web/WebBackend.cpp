@@ -182,12 +182,12 @@ WindowId WebBackend::CreateWindow(const WindowOptions& options) {
         options.Title.c_str(), options.Width, options.Height, scale, options.TaskbarEntry ? 1 : 0,
         withIcon ? icon.data() : nullptr, withIcon ? options.Icon->Width() : 0,
         withIcon ? options.Icon->Height() : 0);
-    windows_[id] = {kNoWindow};
+    windows_.Put(id, {});
     return id;
 }
 
 void WebBackend::DestroyWindow(WindowId window) {
-    windows_.erase(window);
+    windows_.Remove(window);
     PageDestroyWindow(window);
 }
 
@@ -196,19 +196,18 @@ void WebBackend::ShowWindow(WindowId window, bool visible) {
 }
 
 void WebBackend::SetModalFor(WindowId window, WindowId owner) {
-    if (auto found = windows_.find(window); found != windows_.end()) {
-        found->second.ModalFor = owner;
+    if (Window* found = windows_.Find(window)) {
+        found->ModalFor = owner;
     }
 }
 
 void WebBackend::ActivateWindow(WindowId window) {
-    const auto found = windows_.find(window);
-    PageActivateWindow(window, found != windows_.end() ? found->second.ModalFor : kNoWindow);
+    const Window* found = windows_.Find(window);
+    PageActivateWindow(window, found != nullptr ? found->ModalFor : kNoWindow);
 }
 
 void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
-    auto found = windows_.find(window);
-    if (found == windows_.end()) {
+    if (windows_.Find(window) == nullptr) {
         return;
     }
     // A canvas keeps its pixels.

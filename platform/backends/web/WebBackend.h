@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/WindowTable.h"
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,7 +45,7 @@ private:
     struct Window {
         WindowId ModalFor = kNoWindow;
     };
-    std::map<WindowId, Window> windows_;
+    WindowTable<Window> windows_; // by the page's ids
     DragTest dragTest_;
     // A changed area as the canvas wants it, RGBA bytes row after row.
     std::vector<uint8_t> staging_;

@@ -6,6 +6,7 @@
 #include "platform/Scaling.h"
 #include "platform/TypedText.h"
 #include "platform/Utf8.h"
+#include "platform/WindowTable.h"
 #include "platform/backends/win32/Win32ErrorStream.h"
 #include "platform/backends/win32/Win32Text.h"
 
@@ -103,9 +104,10 @@ HICON IconFrom(const Bitmap& picture) {
 
 } // namespace
 
-struct Win32Backend::Impl {
+// The windows, the messages turned into events and not yet taken, the clock and the drag.
+struct Win32Backend::Win32Windows {
     HINSTANCE Instance = GetModuleHandleW(nullptr);
-    std::vector<WindowSlot> Slots; // WindowId n lives at Slots[n - 1]
+    WindowTable<WindowSlot> Slots;
     std::deque<Event> Pending;
     DragTest Drag;
     // A window being dragged by its background: the pointer's offset from its top-left.
@@ -124,20 +126,10 @@ struct Win32Backend::Impl {
         return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
     }
 
-    WindowSlot* Slot(WindowId id) {
-        if (id < 1 || id > static_cast<int>(Slots.size()) || Slots[id - 1].Window == nullptr) {
-            return nullptr;
-        }
-        return &Slots[id - 1];
-    }
+    WindowSlot* Slot(WindowId id) { return Slots.Find(id); }
 
     WindowId IdOf(HWND window) const {
-        for (std::size_t i = 0; i < Slots.size(); ++i) {
-            if (Slots[i].Window == window) {
-                return static_cast<WindowId>(i + 1);
-            }
-        }
-        return kNoWindow;
+        return Slots.IdWhere([window](const WindowSlot& slot) { return slot.Window == window; });
     }
 
     void Post(EventType type, WindowId window) {
@@ -249,15 +241,15 @@ struct Win32Backend::Impl {
     }
 
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static Impl* Current;
+    static Win32Windows* Current;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 // The message loop runs on one thread, with one backend.
-Win32Backend::Impl* Win32Backend::Impl::Current = nullptr;
+Win32Backend::Win32Windows* Win32Backend::Win32Windows::Current = nullptr;
 
-LRESULT CALLBACK Win32Backend::Impl::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
+LRESULT CALLBACK Win32Backend::Win32Windows::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                        LPARAM lParam) {
     if (Current != nullptr) {
         return Current->Handle(window, message, wParam, lParam);
     }
@@ -265,7 +257,8 @@ LRESULT CALLBACK Win32Backend::Impl::WindowProc(HWND window, UINT message, WPARA
 }
 
 // The one place where window messages become the layer's events.
-LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Backend::Win32Windows::Handle(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
     const WindowId id = IdOf(window);
     switch (message) {
     case WM_KEYDOWN:
@@ -362,63 +355,61 @@ LRESULT Win32Backend::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-Win32Backend::Win32Backend(const std::string&) : impl_(std::make_unique<Impl>()) {
+Win32Backend::Win32Backend(const std::string&) : windows_(std::make_unique<Win32Windows>()) {
     ConnectErrorStream();
     // Real pixels: the layer scales by whole factors itself (DesktopScale) rather than have
     // Windows stretch a blurred bitmap.
     SetProcessDPIAware();
-    QueryPerformanceFrequency(&impl_->Frequency);
-    QueryPerformanceCounter(&impl_->Start);
+    QueryPerformanceFrequency(&windows_->Frequency);
+    QueryPerformanceCounter(&windows_->Start);
     // The wait's timeout, and with it the timer, in whole milliseconds rather than the
     // scheduler's default 10 to 16.
     timeBeginPeriod(1);
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &Impl::WindowProc;
-    windowClass.hInstance = impl_->Instance;
+    windowClass.lpfnWndProc = &Win32Windows::WindowProc;
+    windowClass.hInstance = windows_->Instance;
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     // The executable's icon resource, where it has one.
-    windowClass.hIcon = LoadIconW(impl_->Instance, L"MAINICON");
+    windowClass.hIcon = LoadIconW(windows_->Instance, L"MAINICON");
     windowClass.lpszClassName = kWindowClass;
     // No CS_DBLCLKS: the layer counts double clicks itself from plain presses.
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         timeEndPeriod(1);
         throw Error("cannot register the window class");
     }
-    Impl::Current = impl_.get();
+    Win32Windows::Current = windows_.get();
 }
 
 Win32Backend::~Win32Backend() {
-    for (WindowSlot& slot : impl_->Slots) {
-        if (slot.Window != nullptr) {
-            ::DestroyWindow(slot.Window);
-        }
-        impl_->FreeSurface(slot);
+    windows_->Slots.ForEach([this](WindowSlot& slot) {
+        ::DestroyWindow(slot.Window);
+        windows_->FreeSurface(slot);
         if (slot.Icon != nullptr) {
             DestroyIcon(slot.Icon);
         }
-    }
-    Impl::Current = nullptr;
-    UnregisterClassW(kWindowClass, impl_->Instance);
+    });
+    Win32Windows::Current = nullptr;
+    UnregisterClassW(kWindowClass, windows_->Instance);
     timeEndPeriod(1);
 }
 
 int64_t Win32Backend::NowMs() {
-    return impl_->NowUs() / 1000;
+    return windows_->NowUs() / 1000;
 }
 
 bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
     for (;;) {
-        if (!impl_->Pending.empty()) {
-            event = std::move(impl_->Pending.front());
-            impl_->Pending.pop_front();
+        if (!windows_->Pending.empty()) {
+            event = std::move(windows_->Pending.front());
+            windows_->Pending.pop_front();
             return true;
         }
         MSG message;
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
-                impl_->Post(EventType::Quit, kNoWindow);
+                windows_->Post(EventType::Quit, kNoWindow);
                 continue;
             }
             TranslateMessage(&message);
@@ -436,7 +427,7 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
                 // wake-up under Wine goes through the server; input waits that long at most.
                 // Whole milliseconds of the precise clock, so as not to oversleep the deadline.
                 Sleep(static_cast<DWORD>(
-                    std::max<int64_t>(deadlineMs * 1000 - impl_->NowUs(), 1000) / 1000));
+                    std::max<int64_t>(deadlineMs * 1000 - windows_->NowUs(), 1000) / 1000));
                 continue;
             }
             timeout = static_cast<DWORD>(std::min<int64_t>(remaining - kShortWaitMs, INFINITE - 1));
@@ -459,7 +450,7 @@ WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
     const DWORD exStyle = options.TaskbarEntry ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     HWND window = CreateWindowExW(exStyle, kWindowClass, WideFromUtf8(options.Title).c_str(),
                                   WS_POPUP | WS_CLIPCHILDREN, left, top, width, height, nullptr,
-                                  nullptr, impl_->Instance, nullptr);
+                                  nullptr, windows_->Instance, nullptr);
     if (window == nullptr) {
         throw Error("cannot create the window \"" + options.Title + "\"");
     }
@@ -473,45 +464,44 @@ WindowId Win32Backend::CreateWindow(const WindowOptions& options) {
             SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(slot.Icon));
         }
     }
-    impl_->ApplyTextInput(window);
-    impl_->Slots.push_back(slot);
-    return static_cast<WindowId>(impl_->Slots.size());
+    windows_->ApplyTextInput(window);
+    return windows_->Slots.Add(slot);
 }
 
 void Win32Backend::DestroyWindow(WindowId window) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = windows_->Slot(window);
     if (slot == nullptr) {
         return;
     }
-    impl_->EnableOwner(*slot);
+    windows_->EnableOwner(*slot);
     ::DestroyWindow(slot->Window);
-    impl_->FreeSurface(*slot);
+    windows_->FreeSurface(*slot);
     if (slot->Icon != nullptr) {
         DestroyIcon(slot->Icon);
     }
-    *slot = WindowSlot{};
+    windows_->Slots.Remove(window);
 }
 
 void Win32Backend::ShowWindow(WindowId window, bool visible) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = windows_->Slot(window);
     if (slot == nullptr) {
         return;
     }
     if (!visible) {
         // The owner first, so that the activation goes back to it rather than to another
         // program.
-        impl_->EnableOwner(*slot);
+        windows_->EnableOwner(*slot);
     }
     ::ShowWindow(slot->Window, visible ? SW_SHOW : SW_HIDE);
 }
 
 void Win32Backend::SetModalFor(WindowId window, WindowId owner) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = windows_->Slot(window);
     if (slot == nullptr) {
         return;
     }
     slot->ModalFor = owner;
-    const WindowSlot* ownerSlot = impl_->Slot(owner);
+    const WindowSlot* ownerSlot = windows_->Slot(owner);
     SetWindowLongPtrW(
         slot->Window, GWLP_HWNDPARENT,
         reinterpret_cast<LONG_PTR>(ownerSlot != nullptr ? ownerSlot->Window : nullptr));
@@ -534,19 +524,19 @@ void Win32Backend::SetModalFor(WindowId window, WindowId owner) {
 }
 
 void Win32Backend::SetDragTest(DragTest test) {
-    impl_->Drag = std::move(test);
+    windows_->Drag = std::move(test);
 }
 
 void Win32Backend::ActivateWindow(WindowId window) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = windows_->Slot(window);
     if (slot == nullptr) {
         return;
     }
-    if (WindowSlot* owner = impl_->Slot(slot->ModalFor); owner != nullptr) {
+    if (WindowSlot* owner = windows_->Slot(slot->ModalFor); owner != nullptr) {
         // Owned: it stays above its owner, which takes no input until it goes.
         SetWindowLongPtrW(slot->Window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Window));
         if (slot->DisabledOwner != owner->Window) {
-            impl_->EnableOwner(*slot);
+            windows_->EnableOwner(*slot);
             EnableWindow(owner->Window, FALSE);
             slot->DisabledOwner = owner->Window;
         }
@@ -558,7 +548,7 @@ void Win32Backend::ActivateWindow(WindowId window) {
 }
 
 void Win32Backend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {
-    WindowSlot* slot = impl_->Slot(window);
+    WindowSlot* slot = windows_->Slot(window);
     if (slot == nullptr || frame.Empty()) {
         return;
     }
@@ -566,7 +556,7 @@ void Win32Backend::Present(WindowId window, const Bitmap& frame, std::span<const
     const int scale = slot->Scale;
     const bool fresh =
         slot->Width != frame.Width() * scale || slot->Height != frame.Height() * scale;
-    if (fresh && !impl_->MakeSurface(*slot, frame.Width() * scale, frame.Height() * scale)) {
+    if (fresh && !windows_->MakeSurface(*slot, frame.Width() * scale, frame.Height() * scale)) {
         return;
     }
     // A new surface has none of the frame yet: all of it goes.
@@ -601,13 +591,10 @@ int Win32Backend::DesktopScale(int width, int height) {
 }
 
 void Win32Backend::SetTextInput(bool enabled) {
-    impl_->TextInput = enabled;
-    impl_->Joiner.Reset();
-    for (const WindowSlot& slot : impl_->Slots) {
-        if (slot.Window != nullptr) {
-            impl_->ApplyTextInput(slot.Window);
-        }
-    }
+    windows_->TextInput = enabled;
+    windows_->Joiner.Reset();
+    windows_->Slots.ForEach(
+        [this](const WindowSlot& slot) { windows_->ApplyTextInput(slot.Window); });
 }
 
 std::string Win32Backend::ClipboardText() {

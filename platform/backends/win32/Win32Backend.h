@@ -37,8 +37,8 @@ public:
     bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct Win32Windows;
+    std::unique_ptr<Win32Windows> windows_;
 };
 
 } // namespace platform
