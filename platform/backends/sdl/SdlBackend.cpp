@@ -3,7 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
-#include "platform/backends/sdl/SdlKeys.h"
+#include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlPresentQueue.h"
 #include "platform/backends/sdl/SdlX11.h"
 #include "platform/backends/sdl/SessionEnvironment.h"
@@ -39,30 +39,6 @@ struct WindowSlot {
     // The window this one is the modal dialog of at its next showing.
     WindowId ModalFor = kNoWindow;
 };
-
-ShiftState ShiftFrom(Uint16 mod) {
-    ShiftState shift;
-    shift.Shift = (mod & KMOD_SHIFT) != 0;
-    shift.Ctrl = (mod & KMOD_CTRL) != 0;
-    shift.Alt = (mod & KMOD_ALT) != 0;
-    return shift;
-}
-
-bool ButtonFrom(Uint8 button, MouseButton& out) {
-    switch (button) {
-    case SDL_BUTTON_LEFT:
-        out = MouseButton::Left;
-        return true;
-    case SDL_BUTTON_RIGHT:
-        out = MouseButton::Right;
-        return true;
-    case SDL_BUTTON_MIDDLE:
-        out = MouseButton::Middle;
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsInvisibleDriver(const char* driver) {
     return driver != nullptr &&
@@ -160,8 +136,8 @@ bool SdlBackend::SdlVideo::Translate(const SDL_Event& in, Event& out) {
     case SDL_KEYDOWN:
         out.Type = EventType::KeyDown;
         out.Window = IdOf(in.key.windowID);
-        out.Key = sdlkeys::VirtualKey(in.key.keysym.sym, in.key.keysym.mod);
-        out.Shift = ShiftFrom(in.key.keysym.mod);
+        out.Key = sdlinput::VirtualKey(in.key.keysym.sym, in.key.keysym.mod);
+        out.Shift = sdlinput::ShiftFrom(in.key.keysym.mod);
         return out.Key != 0;
     case SDL_TEXTINPUT:
         out.Type = EventType::TextInput;
@@ -172,12 +148,12 @@ bool SdlBackend::SdlVideo::Translate(const SDL_Event& in, Event& out) {
     case SDL_MOUSEBUTTONUP:
         out.Type = in.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
         out.Window = MouseWindow(in.button.windowID, in.button.x, in.button.y, out);
-        out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
-        return out.Window != kNoWindow && ButtonFrom(in.button.button, out.Button);
+        out.Shift = sdlinput::ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
+        return out.Window != kNoWindow && sdlinput::ButtonFrom(in.button.button, out.Button);
     case SDL_MOUSEMOTION:
         out.Type = EventType::MouseMove;
         out.Window = MouseWindow(in.motion.windowID, in.motion.x, in.motion.y, out);
-        out.Shift = ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
+        out.Shift = sdlinput::ShiftFrom(static_cast<Uint16>(SDL_GetModState()));
         return out.Window != kNoWindow;
     case SDL_WINDOWEVENT:
         RetryFocus();

@@ -1,11 +1,13 @@
 // Every key the SDL backend maps, against the Windows virtual-key codes the handlers expect.
-#include "platform/backends/sdl/SdlKeys.h"
+#include "platform/backends/sdl/SdlInput.h"
 
 #include <gtest/gtest.h>
 
-using platform::sdlkeys::VirtualKey;
+using platform::sdlinput::ButtonFrom;
+using platform::sdlinput::ShiftFrom;
+using platform::sdlinput::VirtualKey;
 
-TEST(SdlKeys, EveryMappedKeyGivesItsVirtualKeyCode) {
+TEST(SdlInput, EveryMappedKeyGivesItsVirtualKeyCode) {
     struct Case {
         SDL_Keycode Sym;
         Uint16 Mod;
@@ -86,5 +88,30 @@ TEST(SdlKeys, EveryMappedKeyGivesItsVirtualKeyCode) {
     for (const Case& c : cases) {
         EXPECT_EQ(VirtualKey(c.Sym, c.Mod), c.Expected)
             << SDL_GetKeyName(c.Sym) << " with modifiers " << c.Mod;
+    }
+}
+
+TEST(SdlInput, ModifiersAndTheThreeButtons) {
+    const platform::ShiftState shift = ShiftFrom(KMOD_RSHIFT | KMOD_LALT | KMOD_NUM);
+    EXPECT_TRUE(shift.Shift);
+    EXPECT_FALSE(shift.Ctrl);
+    EXPECT_TRUE(shift.Alt);
+    EXPECT_TRUE(ShiftFrom(KMOD_RCTRL).Ctrl);
+    struct Case {
+        Uint8 Button;
+        bool Mapped;
+        platform::MouseButton Expected;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, true, platform::MouseButton::Left},
+        {SDL_BUTTON_RIGHT, true, platform::MouseButton::Right},
+        {SDL_BUTTON_MIDDLE, true, platform::MouseButton::Middle},
+        {SDL_BUTTON_X1, false, platform::MouseButton::Left},
+        {SDL_BUTTON_X2, false, platform::MouseButton::Left},
+    };
+    for (const Case& c : cases) {
+        platform::MouseButton out = platform::MouseButton::Left;
+        EXPECT_EQ(ButtonFrom(c.Button, out), c.Mapped) << int(c.Button);
+        EXPECT_EQ(out, c.Expected) << int(c.Button);
     }
 }

@@ -1,8 +1,6 @@
-#include "platform/backends/sdl/SdlKeys.h"
+#include "platform/backends/sdl/SdlInput.h"
 
-#include "platform/Events.h"
-
-namespace platform::sdlkeys {
+namespace platform::sdlinput {
 
 namespace {
 
@@ -146,4 +144,28 @@ int VirtualKey(SDL_Keycode sym, Uint16 mod) {
     }
 }
 
-} // namespace platform::sdlkeys
+ShiftState ShiftFrom(Uint16 mod) {
+    ShiftState shift;
+    shift.Shift = (mod & KMOD_SHIFT) != 0;
+    shift.Ctrl = (mod & KMOD_CTRL) != 0;
+    shift.Alt = (mod & KMOD_ALT) != 0;
+    return shift;
+}
+
+bool ButtonFrom(Uint8 button, MouseButton& out) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        out = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        out = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        out = MouseButton::Middle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace platform::sdlinput
