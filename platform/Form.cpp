@@ -181,7 +181,7 @@ void Form::Repaint() {
 
 void Form::Compose(const Rect& area) {
     // Painting starts at the topmost control that hides the whole area: everything beneath
-    // it would be painted over (after a tick, the board hides the panel and the background).
+    // it would be painted over (an opaque picture hides the panel and background beneath).
     std::size_t first = controls_.size();
     while (first > 0 && !Hides(*controls_[first - 1], area)) {
         --first;

@@ -105,7 +105,7 @@ void Image::Draw(const Rect& area, uint64_t drawing, int x, int y, const Bitmap&
     const int firstColumn = area.Left / kTile;
     const int lastColumn = (area.Right() - 1) / kTile;
     // The pixels need copying unless every tile is covered whole and already holds what the
-    // drawing makes of it: a snake drawn again in place copies only where it moved.
+    // drawing makes of it: a picture drawn again in place copies only where it changed.
     bool copy = false;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Control.h"
+#include "platform/TileRegion.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,13 +58,12 @@ public:
 
 private:
     friend class platform::Canvas;
-    // The picture is kept in square tiles. Each tile's content is the base picture (below)
-    // and the drawings made on the tile since, in order; a tile is repainted only when that
-    // sequence differs from the one it held when last painted. A tick erases the whole snake
-    // with the background and draws it again one cell further: only the tiles of the head,
-    // the neck and the tail change. The board's cells are 10 px on a 10 px grid of the
-    // window, so with tiles of that size a changed cell is one tile, repainted alone.
-    static constexpr int kTile = 10;
+    // The picture is kept in square tiles of the layer's grid. Each tile's content is the
+    // base picture (below) and the drawings made on the tile since, in order; a tile is
+    // repainted only when that sequence differs from the one it held when last painted. A
+    // frame that erases everything with the background and draws it all again one step on
+    // changes only the tiles where something moved, each repainted alone.
+    static constexpr int kTile = kTilePixels;
     // The last picture drawn over the whole of this one, which the tiles hold beneath their
     // drawings.
     struct Base {
@@ -102,7 +102,7 @@ private:
     std::vector<uint64_t> held_;
     std::vector<uint64_t> painted_;
     // Per row of tiles: whether a tile in it holds drawings, and whether one changed since the
-    // last settle. A tick touches a few rows, and only those are read again.
+    // last settle. A small change touches a few rows, and only those are read again.
     std::vector<uint8_t> drawnRows_;
     std::vector<uint8_t> changedRows_;
     bool settlePending_ = false;

@@ -7,14 +7,19 @@
 
 namespace platform {
 
+// The grid, in logical pixels from a window's top left, on which the layer tracks what
+// changed: a window's damage and an image's tiles. A program whose pictures move in steps of
+// a grid gives it that grid's step, so that a picture moved by one step changes whole tiles;
+// the one that uses this layer checks it against its board's cells where it knows both.
+inline constexpr int kTilePixels = 10;
+
 // The part of a window waiting to be repainted, kept as the tiles of a fixed grid it touches:
-// adding a small area costs a few stores however many are added (a tick draws thousands of
-// sprites), and the head and the tail far apart stay two small areas instead of one that
-// spans the board.
+// adding a small area costs a few stores however many are added (thousands of drawings a
+// frame), and two small changes far apart stay two small areas instead of one that spans
+// both.
 class TileRegion {
 public:
-    // The board's cells are 10 px on a 10 px grid of the window: a changed cell is one tile.
-    static constexpr int kTile = 10;
+    static constexpr int kTile = kTilePixels;
 
     void Reset(int width, int height);
     void Add(const Rect& area);

@@ -1,4 +1,6 @@
 #include "platform/NativeBackend.h"
+#include "platform/TileRegion.h"
+#include "render/BoardDrawing.h"
 #include "scores/ScoreFolder.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayScale.h"
@@ -17,6 +19,10 @@
 #ifndef TANGLEPATH_APP_ID
 #error "the build defines TANGLEPATH_APP_ID, the desktop entry's name"
 #endif
+
+// The board's cells are the tiles the window layer tracks change on: a tick's moved cell is
+// one tile, repainted and sent alone.
+static_assert(platform::kTilePixels == render::kCellPixels);
 
 int main(int argc, char** argv) {
     // Before any window system: --help and --version work without a display.
