@@ -3,8 +3,51 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The libraries a loaded object names in its own dynamic section.
+std::vector<std::string> NeededBy(const char* soname) {
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_NOLOAD);
+    link_map* map = nullptr;
+    if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
+        return {};
+    }
+    const char* strings = nullptr;
+    std::vector<ElfW(Xword)> offsets;
+    for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_STRTAB) {
+            strings = reinterpret_cast<const char*>(entry->d_un.d_ptr);
+        } else if (entry->d_tag == DT_NEEDED) {
+            offsets.push_back(entry->d_un.d_val);
+        }
+    }
+    std::vector<std::string> names;
+    for (ElfW(Xword) offset : offsets) {
+        names.emplace_back(strings + offset);
+    }
+    dlclose(handle);
+    return names;
+}
+
+} // namespace
+
+// The guard works only for an SDL that links libxkbcommon itself: one that opened it at run
+// time (SDL's "wayland-shared" build) would look the function up in the library's own handle.
+TEST(WaylandKeymapGuard, SdlLinksLibxkbcommonItself) {
+    const std::vector<std::string> needed = NeededBy("libSDL2-2.0.so.0");
+    ASSERT_FALSE(needed.empty()) << "SDL is loaded and its dynamic section readable";
+    bool links = false;
+    for (const std::string& name : needed) {
+        links = links || name.rfind("libxkbcommon.so", 0) == 0;
+    }
+    EXPECT_TRUE(links);
+}
 
 // SDL, linked against libxkbcommon, reaches the lookup through the process's global scope:
 // the program's exported definition must be the one found there, ahead of the library's.

@@ -5,7 +5,7 @@
 // definition of the lookup comes before the library's for SDL, which Debian links against
 // libxkbcommon, so the layout is mended here: a keymap starts in its first layout until the
 // compositor says otherwise. An SDL that loads the library itself (dlopen) would bypass this;
-// the platform tests check that the process finds this definition first.
+// the platform tests check that SDL links it and that the process finds this definition first.
 
 #include <xkbcommon/xkbcommon.h>
 
