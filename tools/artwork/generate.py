@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Draws every picture of the game and writes them as BMP files into assets/, and the desktop
-icon at every installed size as PNG files into assets/icons/.
+"""Draws every picture of the game and writes them as BMP files into assets/, the desktop icon
+at every installed size and the web page's icons as PNG files into assets/icons/, and cuts the
+label font down to the characters the game draws into assets/fonts/.
 
-Run with a Python that has PIL:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
+Run with a Python that has PIL and fontTools:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
 --preview also writes every picture as PNG into DIR, with sample screens composed from them.
 The output is the same on every run: each picture draws from its own fixed random seed.
 """
@@ -14,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
+import fonts  # noqa: E402
 import icon  # noqa: E402
 import buttons  # noqa: E402
 import icons  # noqa: E402
@@ -35,9 +37,15 @@ class Output:
         self.root = root
         self.preview = preview
 
-    def save8(self, relative, image):
-        """Writes the quantised picture and returns it as RGB, exactly as the game will see it."""
+    def save8(self, relative, image, hidden=None):
+        """Writes the quantised picture and returns it as RGB, exactly as the game will see it.
+        `hidden` (left, top, width, height) is a part that a control always covers: it is
+        written in one colour of the picture's palette, which costs the page nothing to load."""
         quantised = quantise(image)
+        if hidden:
+            left, top, width, height = hidden
+            quantised.paste(quantised.getpixel((left, top)),
+                            (left, top, left + width, top + height))
         write_bmp8(os.path.join(self.root, relative), quantised)
         self._preview(relative, quantised)
         return quantised.convert("RGB")
@@ -71,7 +79,7 @@ def board_pictures(out):
 
 def main_window(out):
     background = out.save8("windows/Form1Background.bmp",
-                           windows.main_background(random.Random(201)))
+                           windows.main_background(random.Random(201)), windows.BOARD_PANEL_AREA)
     out.save8("windows/Form1ScoreCaption.bmp", windows.score_caption(background))
     plaque_rng = random.Random(202)
     for name, word in (("NEW", "New"), ("SCORE", "Scores"), ("ABOUT", "About"), ("EXIT", "Exit")):
@@ -113,7 +121,7 @@ def about_window(out):
 
 
 def desktop_icons(out):
-    for size in icons.SIZES:
+    for size in icons.SIZES + icons.WEB_SIZES:
         out.save_png(f"icons/Icon{size}.png", icons.icon(size))
 
 
@@ -129,6 +137,7 @@ def main():
     name_window(out)
     about_window(out)
     desktop_icons(out)
+    fonts.write_fonts(os.path.join(out.root, "fonts"))
     if preview:
         preview_screens.compose(preview)
 

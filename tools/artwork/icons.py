@@ -11,6 +11,8 @@ from drawing import vertical_gradient
 from sprites import sphere
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The web page's manifest icons, for a phone's home screen and splash screen.
+WEB_SIZES = (192, 512)
 
 # The S in units of a 32-unit tile, from the tail at the lower left to the neck at the upper right.
 _PATH = [(6, 26), (10.5, 26.5), (15, 26), (19.5, 24.5), (22.5, 21), (20.5, 17), (16, 16),

@@ -11,6 +11,8 @@ GOLD_DARK = (92, 60, 18)
 
 MAIN_SIZE = (600, 450)
 BOARD_PANEL = (8, 8, 512, 412)
+# The same as left, top, width, height: what the opaque panel always covers.
+BOARD_PANEL_AREA = (8, 8, 504, 404)
 SCORE_CAPTION_BOX = (534, 196, 576, 212)
 # A calm recess behind the caption and the score read-out beneath it (532, 216, 49 x 13).
 SCORE_PATCH = (528, 192, 586, 233)
