@@ -210,6 +210,46 @@ void Application::UpdateTextInput() {
         textInput_ = wanted;
         backend_.SetTextInput(wanted);
     }
+    const Control* box = wanted ? active->FocusedControl() : nullptr;
+    if (box != textInputControl_) {
+        textInputControl_ = box;
+        if (box != nullptr) {
+            backend_.SetTextInputArea(active->Handle(), box->VisibleBounds());
+        }
+    }
+}
+
+void Application::SendKey(int key) {
+    Event event;
+    event.Type = EventType::KeyDown;
+    event.Key = key;
+    Dispatch(event);
+}
+
+namespace {
+
+Event LeftButton(EventType type, WindowId window, int x, int y) {
+    Event event;
+    event.Type = type;
+    event.Window = window;
+    event.X = x;
+    event.Y = y;
+    return event;
+}
+
+} // namespace
+
+// Already logical: past the mapping that a backend's window pixels go through.
+void Application::PressAt(WindowId window, int x, int y) {
+    DispatchMouseDown(LeftButton(EventType::MouseDown, window, x, y));
+}
+
+void Application::MoveTo(WindowId window, int x, int y) {
+    DispatchMouseMove(LeftButton(EventType::MouseMove, window, x, y));
+}
+
+void Application::ReleaseAt(WindowId window, int x, int y) {
+    DispatchMouseUp(LeftButton(EventType::MouseUp, window, x, y));
 }
 
 void Application::Dispatch(const Event& event) {
@@ -257,6 +297,24 @@ void Application::Dispatch(const Event& event) {
         break;
     case EventType::MouseMove:
         DispatchMouseMove(Logical(event));
+        break;
+    case EventType::TouchDown: {
+        const Event at = Logical(event);
+        touch_.Down(at.Window, at.X, at.Y);
+        break;
+    }
+    case EventType::TouchMove: {
+        const Event at = Logical(event);
+        touch_.Move(at.Window, at.X, at.Y);
+        break;
+    }
+    case EventType::TouchUp: {
+        const Event at = Logical(event);
+        touch_.Up(at.Window, at.X, at.Y);
+        break;
+    }
+    case EventType::TouchCancel:
+        touch_.Cancel();
         break;
     }
 }

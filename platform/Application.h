@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Bitmap.h"
 #include "platform/Text.h"
+#include "platform/TouchInput.h"
 
 #include <cstdint>
 #include <exception>
@@ -64,6 +65,19 @@ public:
     const Bitmap& Icon() const { return icon_; }
     int64_t Now() const { return backend_.NowMs(); }
 
+    // Devices that stand in for the keyboard and the mouse (a touch screen, a pad) act through
+    // these, with exactly the effect of the key or the left button: a key for the window that
+    // has the keyboard; a press, a move and a release at a point of a window (logical client
+    // coordinates), which click what lies there under the mouse's rules.
+    void SendKey(int key);
+    void PressAt(WindowId window, int x, int y);
+    void MoveTo(WindowId window, int x, int y);
+    void ReleaseAt(WindowId window, int x, int y);
+
+    // Tells assistive tools what changed where they cannot see it (a score, the end of a
+    // game); window systems without them ignore it.
+    void Announce(const std::string& text) { backend_.Announce(text); }
+
     // The double-click rule: a second press of the same button within this time and distance
     // of the first is a double-click press; a third is a plain press again.
     static constexpr int64_t kDoubleClickMs = 500;
@@ -112,6 +126,8 @@ private:
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
     bool textInput_ = false;
+    const Control* textInputControl_ = nullptr;
+    TouchInput touch_{*this};
     int64_t limit_ = kForever;
 
     Control* capture_ = nullptr;

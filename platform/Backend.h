@@ -68,6 +68,15 @@ public:
 
     // Text input (IME, key repeat as characters) is wanted while an edit box has the focus.
     virtual void SetTextInput(bool enabled) = 0;
+    // Where that box lies (logical client coordinates of `window`), told after text input is
+    // turned on: where an input method's window goes, or a touch there brings up the
+    // on-screen keyboard.
+    virtual void SetTextInputArea(WindowId window, const Rect& area) {
+        (void)window;
+        (void)area;
+    }
+    // Says `text` to assistive tools, a screen reader say, after what they are saying now.
+    virtual void Announce(const std::string& text) { (void)text; }
     virtual std::string ClipboardText() = 0;
 
     // Shows an error in a box the player dismisses; false where none could be shown, and the

@@ -71,6 +71,12 @@ enum class EventType {
     FocusIn,      // the window system gave the window the keyboard focus
     Quit,         // the session ends (SIGTERM, logout)
     Call,         // Action runs inside whichever message loop takes the event
+    // One finger on a touch screen: X, Y in the window's client coordinates. A second finger
+    // while the first is down is not the layer's.
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel, // the system took the stroke over: no tap, no swipe
 };
 
 // What a backend hands the message loop; the only input type above the backends.

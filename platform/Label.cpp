@@ -14,6 +14,9 @@ void Label::SetCaption(const std::string& caption) {
     caption_ = caption;
     maskValid_ = false;
     Invalidate();
+    if (!Announced.empty()) {
+        Owner().App().Announce(Announced + caption_);
+    }
 }
 
 void Label::Paint(const PaintContext& context, const Rect& bounds) {

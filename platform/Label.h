@@ -23,6 +23,9 @@ public:
     Alignment Align = Alignment::Left;
     bool Transparent = false;
     Pixel Color = Rgb(0xF0, 0xF0, 0xF0);
+    // When set, every new caption is told to assistive tools after these words, for a label
+    // whose changes matter to someone who cannot see them.
+    std::string Announced;
 
     void Paint(const PaintContext& context, const Rect& bounds) override;
 

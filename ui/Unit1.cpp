@@ -43,6 +43,7 @@ TForm1::TForm1(platform::Application& app)
     LabelScore->Font = {11, true, kNavy};
     LabelScore->Align = platform::Alignment::Center;
     LabelScore->Transparent = true;
+    LabelScore->Announced = "Score ";
     LabelScore->SetCaption("0");
     NewGameImage->SetPicture(platform::Bitmap::LoadFromResourceName("NEW1"));
     ScoreImage->SetPicture(platform::Bitmap::LoadFromResourceName("SCORE1"));
@@ -180,6 +181,7 @@ void TForm1::DrawBoardSprites() {
 }
 void TForm1::DrawGameOver() {
     render::DrawGameOver(board_);
+    App().Announce("Game over. Score " + LabelScore->Caption());
 }
 int64_t TForm1::WallClockSeconds() const {
     return WallClock();

@@ -152,6 +152,10 @@ void HeadlessBackend::Move(int64_t at, WindowId window, int x, int y) {
     Post(at, MouseEvent(EventType::MouseMove, window, MouseButton::Left, x, y));
 }
 
+void HeadlessBackend::Touch(int64_t at, EventType type, WindowId window, int x, int y) {
+    Post(at, MouseEvent(type, window, MouseButton::Left, x, y));
+}
+
 void HeadlessBackend::Call(int64_t at, std::function<void()> action) {
     Event e = Make(EventType::Call, kNoWindow);
     e.Action = std::move(action);

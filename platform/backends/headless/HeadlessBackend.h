@@ -39,6 +39,10 @@ public:
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int, int) override { return DesktopFactor; }
     void SetTextInput(bool enabled) override { textInput_ = enabled; }
+    void SetTextInputArea(WindowId window, const Rect& area) override {
+        TextInputArea = {window, area};
+    }
+    void Announce(const std::string& text) override { Announcements.push_back(text); }
     std::string ClipboardText() override { return Clipboard; }
     bool ShowErrorBox(const std::string& title, const std::string& message) override;
 
@@ -53,6 +57,8 @@ public:
     void Press(int64_t at, WindowId window, MouseButton button, int x, int y);
     void Release(int64_t at, WindowId window, MouseButton button, int x, int y);
     void Move(int64_t at, WindowId window, int x, int y);
+    // One finger: TouchDown, TouchMove, TouchUp or TouchCancel at a window pixel.
+    void Touch(int64_t at, EventType type, WindowId window, int x, int y);
     void Call(int64_t at, std::function<void()> action);
     void RequestClose(int64_t at, WindowId window);
     // The window system gives a window the focus (a click on it, say), whatever the program
@@ -77,6 +83,13 @@ public:
     }
 
     std::string Clipboard;
+    // What assistive tools were told, in order.
+    std::vector<std::string> Announcements;
+    // The text box's place, as last told.
+    struct {
+        WindowId Window = kNoWindow;
+        Rect Area;
+    } TextInputArea;
     // Typed text that arrived while text input was off, and so made no characters.
     int DroppedText = 0;
     struct ErrorBox {
