@@ -13,8 +13,6 @@ is killed when the page is closed, whether the test passed or not.
 
 import base64
 import fcntl
-import functools
-import http.server
 import json
 import os
 import queue
@@ -30,6 +28,8 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402  (its Image: pixels, counts, PNG output)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import serve_page  # noqa: E402  (the page's own server: gzip copies where the browser takes them)
 
 # How long a test waits for something the page should do at once; generous, because the tests
 # share the machine with builds and other browsers.
@@ -53,10 +53,7 @@ class Server:
     def __init__(self, root, hidden=()):
         hidden = set(hidden)
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                              ".wasm": "application/wasm", ".js": "text/javascript"}
-
+        class Handler(serve_page.PageHandler):
             def do_GET(self):
                 if self.path.split("?")[0].lstrip("/") in hidden:
                     self.send_error(404)
@@ -66,8 +63,7 @@ class Server:
             def log_message(self, *args):
                 pass
 
-        self.httpd = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Handler, directory=root))
+        self.httpd = serve_page.server(root, 0, Handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

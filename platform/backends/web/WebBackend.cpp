@@ -70,6 +70,9 @@ EM_JS(void, PagePresent, (int id, const uint8_t* rgba, int x, int y, int width, 
 });
 EM_JS(void, PageBeginDrag, (int id), { TanglepathPage.beginDrag(id); });
 EM_JS(void, PageSetTextInput, (int enabled), { TanglepathPage.setTextInput(enabled != 0); });
+EM_JS(void, PageSetTextInputArea, (int id, int x, int y, int width, int height),
+      { TanglepathPage.setTextInputArea(id, x, y, width, height); });
+EM_JS(void, PageAnnounce, (const char* text), { TanglepathPage.announce(UTF8ToString(text)); });
 EM_JS(char*, PageClipboardText, (), {
     const text = TanglepathPage.clipboardText();
     const size = lengthBytesUTF8(text) + 1;
@@ -137,7 +140,8 @@ bool WebBackend::TakeEvent(Event& event) {
         event.Shift = {(fields[kShift] & 1) != 0, (fields[kShift] & 2) != 0,
                        (fields[kShift] & 4) != 0};
         event.Button = ButtonFrom(fields[kButton]);
-        // The page reports CSS pixels of the window's canvas, its window pixels.
+        // The page reports window pixels, the window's own pixels at its scale, whatever size
+        // the page shows the canvas at.
         event.X = fields[kX];
         event.Y = fields[kY];
         if (text != nullptr) {
@@ -227,12 +231,21 @@ void WebBackend::SetDragTest(DragTest test) {
 }
 
 int WebBackend::DesktopScale(int, int) {
-    // The page follows the device's pixel ratio itself, in the canvases' backing stores.
+    // The page scales every window itself, to fit the viewport and to the device's pixel
+    // ratio in the canvases' backing stores.
     return 1;
 }
 
 void WebBackend::SetTextInput(bool enabled) {
     PageSetTextInput(enabled ? 1 : 0);
+}
+
+void WebBackend::SetTextInputArea(WindowId window, const Rect& area) {
+    PageSetTextInputArea(window, area.Left, area.Top, area.Width, area.Height);
+}
+
+void WebBackend::Announce(const std::string& text) {
+    PageAnnounce(text.c_str());
 }
 
 std::string WebBackend::ClipboardText() {

@@ -35,6 +35,8 @@ public:
     void SetDragTest(DragTest test) override;
 
     void SetTextInput(bool enabled) override;
+    void SetTextInputArea(WindowId window, const Rect& area) override;
+    void Announce(const std::string& text) override;
     std::string ClipboardText() override;
 
     bool ShowErrorBox(const std::string& title, const std::string& message) override;

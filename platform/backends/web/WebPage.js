@@ -22,8 +22,10 @@ var TanglepathPage = (() => {
     let errorShown = false;
     let waiter = null;
     let waitTimer = 0;
-    let density = 1; // backing-store pixels per CSS pixel
+    let fit = 1; // CSS pixels per pixel of the game, the same for every window
+    let view = null; // the visual viewport the windows are placed in
     let textBox = null;
+    let firstFrame = false;
 
     // Timers fire late, often by more than a millisecond, and browsers clamp a nested
     // setTimeout to 4 ms. A long wait rests on a timer set for just past the deadline: a
@@ -95,25 +97,18 @@ var TanglepathPage = (() => {
         box.appendChild(link);
     }
 
-    function deviceScale() {
-        return Math.max(1, Math.floor(window.devicePixelRatio || 1));
-    }
-
     function place(win) {
         if (win.moved) {
             setPosition(win, win.left, win.top);
             return;
         }
         const owner = windows.get(win.owner);
-        let left, top;
-        if (owner && owner.visible) {
-            left = owner.left + Math.floor((owner.cssWidth - win.cssWidth) / 2);
-            top = owner.top + Math.floor((owner.cssHeight - win.cssHeight) / 2);
-        } else {
-            left = Math.floor((window.innerWidth - win.cssWidth) / 2);
-            top = Math.floor((window.innerHeight - win.cssHeight) / 2);
-        }
-        setPosition(win, Math.max(0, left), Math.max(0, top));
+        const over = owner && owner.visible ? {left: owner.left, top: owner.top,
+                                               width: owner.cssWidth, height: owner.cssHeight}
+                                            : null;
+        const at = TanglepathLayout.place(view || TanglepathLayout.viewport(), win.cssWidth,
+                                          win.cssHeight, over);
+        setPosition(win, at.left, at.top);
     }
 
     function setPosition(win, left, top) {
@@ -145,10 +140,28 @@ var TanglepathPage = (() => {
         placeTextBox();
     }
 
-    // The backing store follows the device pixel ratio in whole steps; the browser shows it
-    // at the window's size in CSS pixels, nearest neighbour.
-    function sizeBacking(win) {
-        const factor = win.scale * density;
+    // The backing store holds each pixel of the game as a whole block of device pixels: at 1:1
+    // and above as many as the device pixel ratio allows in whole steps, below it the fewest
+    // that are not fewer than the screen shows. The browser shows it at the window's size in
+    // CSS pixels, nearest neighbour.
+    function backingFactor(win) {
+        const ratio = window.devicePixelRatio || 1;
+        if (fit >= 1) {
+            return win.scale * fit * Math.max(1, Math.floor(ratio));
+        }
+        return Math.max(1, Math.ceil(win.scale * fit * ratio - 1e-6));
+    }
+
+    function sizeWindow(win) {
+        win.cssWidth = win.width * win.scale * fit;
+        win.cssHeight = win.height * win.scale * fit;
+        win.canvas.style.width = win.cssWidth + "px";
+        win.canvas.style.height = win.cssHeight + "px";
+        const factor = backingFactor(win);
+        if (factor === win.factor) {
+            return;
+        }
+        win.factor = factor;
         win.canvas.width = win.width * factor;
         win.canvas.height = win.height * factor;
         win.context = win.canvas.getContext("2d", {alpha: false});
@@ -156,12 +169,16 @@ var TanglepathPage = (() => {
         win.context.drawImage(win.frame, 0, 0, win.width * factor, win.height * factor);
     }
 
+    const mainWindow = () => Array.from(windows.values()).find((win) => win.isMain) || null;
+
+    // After any change of the viewport, the device pixel ratio or full screen.
     function rescale() {
-        const wanted = deviceScale();
-        if (wanted !== density) {
-            density = wanted;
-            windows.forEach(sizeBacking);
-        }
+        const main = mainWindow();
+        const arranged = TanglepathLayout.arrange(document.getElementById("tp-header"),
+                                                  main ? main.width : 1, main ? main.height : 1);
+        view = arranged.view;
+        fit = main ? arranged.scale : 1;
+        windows.forEach(sizeWindow);
         placeAll();
     }
 
@@ -194,17 +211,51 @@ var TanglepathPage = (() => {
         return found;
     }
 
+    // A point of the page in window pixels, the window's own pixels at its scale: the canvas
+    // may be shown at any size.
+    function windowPoint(id, clientX, clientY) {
+        const win = windows.get(id);
+        const rect = win.canvas.getBoundingClientRect();
+        return {x: Math.floor((clientX - rect.left) * win.width * win.scale / rect.width),
+                y: Math.floor((clientY - rect.top) * win.height * win.scale / rect.height)};
+    }
+
     function mouse(type, id, e) {
-        const rect = windows.get(id).canvas.getBoundingClientRect();
-        const event = {type, window: id, shift: shiftOf(e), button: e.button,
-                       x: Math.floor(e.clientX - rect.left), y: Math.floor(e.clientY - rect.top)};
+        const at = windowPoint(id, e.clientX, e.clientY);
+        const event = {type, window: id, shift: shiftOf(e), button: e.button, x: at.x, y: at.y};
+        if (type === MouseMove) {
+            pushLatest(event);
+        } else {
+            push(event);
+        }
+    }
+
+    // A move replaces the move before it still in the queue: only the latest position matters.
+    function pushLatest(event) {
         const last = queue[queue.length - 1];
-        if (type === MouseMove && last && last.type === MouseMove && last.window === id) {
-            queue[queue.length - 1] = event; // only the latest position matters
+        if (last && last.type === event.type && last.window === event.window) {
+            queue[queue.length - 1] = event;
             return;
         }
         push(event);
     }
+
+    const touch = TanglepathTouch({
+        windowPoint, push, pushLatest,
+        has: (id) => windows.has(id) && !errorShown,
+        // The text box's place in window pixels while the window takes text, for a tap to
+        // bring up the keyboard.
+        textArea(id) {
+            const win = windows.get(id);
+            const area = textInput && win === topmost() ? win.textArea : null;
+            return area && {x: area.x * win.scale, y: area.y * win.scale,
+                            width: area.width * win.scale, height: area.height * win.scale};
+        },
+        focusText() {
+            textBox.blur();
+            textBox.focus({preventScroll: true});
+        },
+    });
 
     const namedKeys = {
         Backspace: 8, Tab: 9, Enter: 13, Escape: 27, " ": 32, PageUp: 33, PageDown: 34, End: 35,
@@ -267,8 +318,9 @@ var TanglepathPage = (() => {
     function placeTextBox() {
         const win = topmost();
         if (textBox && win) {
-            textBox.style.left = win.left + "px";
-            textBox.style.top = win.top + "px";
+            const area = win.textArea || {x: 0, y: 0};
+            textBox.style.left = win.left + area.x * win.scale * fit + "px";
+            textBox.style.top = win.top + area.y * win.scale * fit + "px";
         }
     }
 
@@ -288,6 +340,13 @@ var TanglepathPage = (() => {
             }
             textBox.value = "";
         });
+        // An on-screen keyboard's Backspace comes as an edit of the box, not as a key.
+        textBox.addEventListener("beforeinput", (e) => {
+            const win = topmost();
+            if (win && e.inputType === "deleteContentBackward") {
+                push({type: KeyDown, window: win.id, key: 8, shift: 0});
+            }
+        });
         textBox.addEventListener("compositionend", (e) => {
             if (e.data) {
                 push({type: TextInput, window: topmost() ? topmost().id : 0, text: e.data});
@@ -306,7 +365,6 @@ var TanglepathPage = (() => {
     }
 
     function start() {
-        density = deviceScale();
         window.addEventListener("keydown", onKeyDown, true);
         window.addEventListener("mouseup", (e) => {
             const id = pressed.get(e.button) || windowOf(e.target);
@@ -331,7 +389,15 @@ var TanglepathPage = (() => {
                 mouse(MouseMove, id, e);
             }
         }, true);
+        window.addEventListener("touchmove", touch.move, {passive: false, capture: true});
+        window.addEventListener("touchend", touch.end, {passive: false, capture: true});
+        window.addEventListener("touchcancel", touch.end, {passive: false, capture: true});
         window.addEventListener("resize", rescale);
+        if (window.visualViewport) {
+            window.visualViewport.addEventListener("resize", rescale);
+            window.visualViewport.addEventListener("scroll", rescale);
+        }
+        document.addEventListener("fullscreenchange", rescale);
         createTextBox();
         const status = document.getElementById("tp-status");
         if (status) {
@@ -368,8 +434,6 @@ var TanglepathPage = (() => {
             const canvas = document.createElement("canvas");
             canvas.className = "tp-window";
             canvas.title = title;
-            canvas.style.width = width * scale + "px";
-            canvas.style.height = height * scale + "px";
             canvas.hidden = true;
             canvas.addEventListener("mousedown", (e) => {
                 e.preventDefault(); // keeps the focus where text input wants it
@@ -380,16 +444,21 @@ var TanglepathPage = (() => {
                 mouse(MouseDown, id, e);
             });
             canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+            canvas.addEventListener("touchstart", (e) => touch.start(id, e), {passive: false});
             const frame = document.createElement("canvas");
             frame.width = width;
             frame.height = height;
             const win = {id, canvas, frame, frameContext: frame.getContext("2d", {alpha: false}),
-                         width, height, scale, cssWidth: width * scale, cssHeight: height * scale,
-                         visible: false, owner: 0, z: ++topZ, left: 0, top: 0};
+                         width, height, scale, isMain, factor: 0, visible: false, owner: 0,
+                         z: ++topZ, left: 0, top: 0};
             windows.set(id, win);
-            sizeBacking(win);
             document.body.appendChild(canvas);
-            place(win);
+            if (isMain) {
+                rescale(); // the main window's size sets the scale of all
+            } else {
+                sizeWindow(win);
+                place(win);
+            }
             if (isMain) {
                 document.title = title;
                 if (icon) {
@@ -454,8 +523,29 @@ var TanglepathPage = (() => {
                 return;
             }
             win.frameContext.putImageData(new ImageData(rgba, w, h), x, y);
-            const f = win.scale * density;
+            const f = win.factor;
             win.context.drawImage(win.frame, x, y, w, h, x * f, y * f, w * f, h * f);
+            if (win.isMain && !firstFrame) {
+                firstFrame = true;
+                performance.mark("tanglepath-first-frame");
+            }
+        },
+
+        // Where the window's text box lies, in its own pixels.
+        setTextInputArea(id, x, y, width, height) {
+            const win = windows.get(id);
+            if (win) {
+                win.textArea = {x, y, width, height};
+                placeTextBox();
+            }
+        },
+
+        // For screen readers: the page's live region says it when they are done speaking.
+        announce(text) {
+            const region = document.getElementById("tp-announce");
+            if (region) {
+                region.textContent = text;
+            }
         },
 
         setTextInput(enabled) {
