@@ -293,8 +293,11 @@ class Page:
     KEYS = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Escape": 27,
             "Enter": 13, "Backspace": 8}
 
-    def __init__(self, root, scale=1, hidden=(), before_load=None):
+    def __init__(self, root, scale=1, hidden=(), before_load=None, device=None):
+        """`device` is (width, height, device scale, touch): a phone or another screen that
+        DevTools emulates from the first load on."""
         self.root, self.scale, self.hidden, self.before_load = root, scale, hidden, before_load
+        self.device = device
         self.server = self.browser = self.session = None
         self.console = []
         self.exceptions = []
@@ -322,6 +325,8 @@ class Page:
             self._open_tab()
             if self.before_load:
                 self.call("Page.addScriptToEvaluateOnNewDocument", {"source": self.before_load})
+            if self.device:
+                self.emulate(*self.device)
             self.load()
         except BaseException:
             self.__exit__(None, None, None)
@@ -421,6 +426,38 @@ class Page:
 
     def viewport(self):
         return self.evaluate("[window.innerWidth, window.innerHeight]")
+
+    def emulate(self, width, height, scale, touch):
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": scale,
+                   "mobile": touch})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+    def visual_viewport(self):
+        """What is on screen, in CSS pixels of the page: DevTools delivers touches at points
+        off it too, so tests judge what a player can reach by this."""
+        metrics = self.call("Page.getLayoutMetrics")
+        v = metrics["cssVisualViewport"]
+        return {"left": v["pageX"], "top": v["pageY"], "width": v["clientWidth"],
+                "height": v["clientHeight"], "content": metrics["cssContentSize"],
+                "layout": metrics["cssLayoutViewport"]}
+
+    def touch(self, kind, x=None, y=None):
+        """One finger: touchStart, touchMove or touchEnd at a point of the viewport."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def tap(self, x, y):
+        self.touch("touchStart", x, y)
+        self.touch("touchEnd")
+        # The layer counts a second press within 500 ms as a double click; keep taps apart.
+        time.sleep(0.6)
+
+    def swipe(self, x0, y0, x1, y1, steps=4):
+        self.touch("touchStart", x0, y0)
+        for i in range(1, steps + 1):
+            self.touch("touchMove", x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
+        self.touch("touchEnd")
 
     def key(self, name, modifiers=0):
         code = self.KEYS.get(name, ord(name.upper()) if len(name) == 1 else 0)

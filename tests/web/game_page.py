@@ -57,9 +57,11 @@ class GameTestCase(unittest.TestCase):
     scale = 1
     hidden = ()
     before_load = None
+    device = None  # (width, height, device scale, touch) to emulate
 
     def setUp(self):
-        self.page = browser.Page(browser.web_dir(), self.scale, self.hidden, self.before_load)
+        self.page = browser.Page(browser.web_dir(), self.scale, self.hidden, self.before_load,
+                                 self.device)
         self.page.__enter__()
         self.addCleanup(self.page.__exit__, None, None, None)
 
@@ -74,6 +76,17 @@ class GameTestCase(unittest.TestCase):
         # The first repaint has reached the canvas once the score read-out shows.
         self.wait_screen(lambda image: image.count(NAVY, 532, 216, 49, 13) > 0)
         return main
+
+    def page_point(self, title, x, y):
+        """Where a pixel of a window (its centre) lies on the page, however the window is
+        scaled."""
+        win = self.page.window(title)
+        width, height = WINDOWS[title]
+        return (win["left"] + (x + 0.5) * win["width"] / width,
+                win["top"] + (y + 0.5) * win["height"] / height)
+
+    def tap(self, title, x, y):
+        self.page.tap(*self.page_point(title, x, y))
 
     def wait_screen(self, condition, timeout=browser.DEFAULT_TIMEOUT, what="the screen"):
         deadline = time.monotonic() + timeout

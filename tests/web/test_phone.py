@@ -1,0 +1,112 @@
+"""The page on a phone, emulated by DevTools with touch, in portrait and in landscape: the whole
+main window on screen at one scale, 4:3, nothing to scroll; taps click the picture buttons, a
+swipe on the board steers, About opens and closes by taps and fits over its owner. The desktop
+page keeps the game at 1:1, centred."""
+
+import time
+import unittest
+
+from game_page import ABOUT, NEW, WINDOWS, GameTestCase
+
+
+def inside(box, outer, slack=0.01):
+    return (box["left"] >= outer["left"] - slack and box["top"] >= outer["top"] - slack and
+            box["left"] + box["width"] <= outer["left"] + outer["width"] + slack and
+            box["top"] + box["height"] <= outer["top"] + outer["height"] + slack)
+
+
+def rectangle(page, selector):
+    return page.evaluate(f"""(() => {{ const r = document.querySelector('{selector}')
+        .getBoundingClientRect(); return {{left: r.left + scrollX, top: r.top + scrollY,
+        width: r.width, height: r.height}}; }})()""")
+
+
+def overlap(a, b):
+    return (a["left"] < b["left"] + b["width"] and b["left"] < a["left"] + a["width"] and
+            a["top"] < b["top"] + b["height"] and b["top"] < a["top"] + a["height"])
+
+
+class Phone:
+    """What holds on every phone viewport; mixed into a GameTestCase with a device."""
+
+    def test_the_whole_main_window_is_on_screen_and_nothing_scrolls(self):
+        main = self.start_game()
+        view = self.page.visual_viewport()
+        width, height = self.device[:2]
+        self.assertEqual((view["layout"]["clientWidth"], view["layout"]["clientHeight"]),
+                         (width, height), "the layout viewport is the phone's")
+        self.assertLessEqual(view["content"]["width"], width)
+        self.assertLessEqual(view["content"]["height"], height)
+        self.assertTrue(inside(main, view), f"{main} on screen {view}")
+        self.assertAlmostEqual(main["width"] / main["height"], 600 / 450, places=3)
+        # As large as fits beside or above the page's words, which it does not cover.
+        self.assertGreater(max(main["width"] / width, main["height"] / height), 0.8)
+        header = rectangle(self.page, "#tp-header")
+        self.assertTrue(inside(header, view))
+        self.assertFalse(overlap(header, main), f"{header} covers {main}")
+        self.assertEqual(self.page.evaluate(
+            "getComputedStyle(document.querySelector('canvas[title=Tanglepath]')).touchAction"),
+            "none")
+        self.assertEqual(self.page.evaluate(
+            "getComputedStyle(document.querySelector('canvas[title=Tanglepath]'))"
+            ".imageRendering"), "pixelated")
+        image = self.page.screenshot()
+        self.save_screenshot(image, "page")
+        # The screenshot holds the phone's device pixels: the New button is on it, as drawn.
+        x, y = self.page_point("Tanglepath", *NEW)
+        self.assertNotEqual(image.pixel(int(x * self.device[2]), int(y * self.device[2])),
+                            (31, 42, 54), "New is drawn where the page says")
+
+    def test_taps_open_and_close_about_over_its_owner(self):
+        main = self.start_game()
+        self.tap("Tanglepath", *ABOUT)
+        about = self.page.wait_window("About")
+        view = self.page.visual_viewport()
+        self.assertTrue(inside(about, view))
+        scale = main["width"] / 600
+        self.assertAlmostEqual(about["width"], 450 * scale, places=3)
+        self.assertAlmostEqual(about["left"] + about["width"] / 2,
+                               main["left"] + main["width"] / 2, delta=1)
+        self.assertAlmostEqual(about["top"] + about["height"] / 2,
+                               main["top"] + main["height"] / 2, delta=1)
+        self.save_screenshot(self.page.screenshot(), "about")
+        self.tap("About", 52 + 37, 234 + 19)  # its OK picture
+        self.page.wait_gone("About")
+
+    def test_a_swipe_up_turns_the_snake_up_and_new_by_tap_restarts(self):
+        self.start_game()
+        first = self.wait_head(lambda head: True, "the snake's head")
+        moved = self.wait_head(lambda head: head[0] > first[0], "the head to move right")
+        x, y = self.page_point("Tanglepath", 250, 300)
+        _, up = self.page_point("Tanglepath", 250, 240)
+        self.page.swipe(x, y, x, up)
+        turned = self.wait_head(lambda head: head[1] < moved[1] - 1, "the head to go up")
+        self.assertLessEqual(abs(turned[0] - moved[0]), 4, "it turned (cells), not went on")
+        self.tap("Tanglepath", *NEW)
+        # Heading up from there, the snake meets the top wall: back on the first row it is a
+        # new game.
+        self.wait_head(lambda head: head[1] == first[1], "a new game from the start")
+
+
+class PhonePortrait(Phone, GameTestCase):
+    device = (390, 844, 3, True)
+
+
+class PhoneLandscape(Phone, GameTestCase):
+    device = (844, 390, 3, True)
+
+
+class Desktop(GameTestCase):
+    device = (1280, 1024, 1, False)
+
+    def test_the_game_stays_at_one_to_one_centred(self):
+        main = self.start_game()
+        self.assertEqual((main["left"], main["top"], main["width"], main["height"],
+                          main["backingWidth"], main["backingHeight"]),
+                         ((1280 - 600) // 2, (1024 - 450) // 2, 600, 450, 600, 450))
+        self.assertFalse(overlap(rectangle(self.page, "#tp-header"), main))
+        self.save_screenshot(self.page.screenshot(), "page")
+
+
+if __name__ == "__main__":
+    unittest.main()
