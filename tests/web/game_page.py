@@ -10,13 +10,15 @@ import unittest
 import browser
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from game_screen import Sprite, load_bmp  # noqa: E402
+from game_screen import FoodSeeker, Sprite, load_bmp  # noqa: E402
 
 WINDOWS = {"Tanglepath": (600, 450), "About": (450, 300), "Form3": (250, 300),
            "Form4": (250, 80)}
 # Client points of the main window's picture buttons.
 NEW, SCORES, ABOUT, EXIT = (562, 268), (562, 308), (562, 348), (562, 389)
 NAVY, RED = (0, 0, 128), (255, 0, 0)
+# Headings, as the arrow keys set them.
+KEYS = {(1, 0): "ArrowRight", (-1, 0): "ArrowLeft", (0, 1): "ArrowDown", (0, -1): "ArrowUp"}
 
 
 def canvas_image(page, title, left, top, width, height):
@@ -60,10 +62,14 @@ class GameTestCase(unittest.TestCase):
     device = None  # (width, height, device scale, touch) to emulate
 
     def setUp(self):
-        self.page = browser.Page(browser.web_dir(), self.scale, self.hidden, self.before_load,
+        self.page = browser.Page(self.page_folder(), self.scale, self.hidden, self.before_load,
                                  self.device)
         self.page.__enter__()
         self.addCleanup(self.page.__exit__, None, None, None)
+
+    def page_folder(self):
+        """The folder the page is served from: the web build's."""
+        return browser.web_dir()
 
     def save_screenshot(self, image, name):
         folder = os.environ.get("TANGLEPATH_WEB_ARTIFACTS")
@@ -87,6 +93,30 @@ class GameTestCase(unittest.TestCase):
 
     def tap(self, title, x, y):
         self.page.tap(*self.page_point(title, x, y))
+
+    def play_until_a_food_is_eaten(self):
+        """Steers the head to the food, reading the board from the canvas; New starts again
+        when a stale reading steered the snake into a wall."""
+        seeker = FoodSeeker()
+        zero_ink = board(self.page).count(NAVY, 532, 216, 49, 13)
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            image = board(self.page)
+            if image.count(NAVY, 532, 216, 49, 13) not in (0, zero_ink):
+                return
+            move = seeker.step(image)
+            if move == FoodSeeker.NEW_GAME:
+                self.press_new()
+                seeker.restart()
+            elif move:
+                self.page.key(KEYS[move])
+        self.fail("no food eaten within 120 s")
+
+    def press_new(self):
+        if self.device and self.device[3]:
+            self.tap("Tanglepath", *NEW)
+        else:
+            self.page.click("Tanglepath", *NEW)
 
     def wait_screen(self, condition, timeout=browser.DEFAULT_TIMEOUT, what="the screen"):
         deadline = time.monotonic() + timeout

@@ -91,6 +91,28 @@ class Phone:
 class PhonePortrait(Phone, GameTestCase):
     device = (390, 844, 3, True)
 
+    def test_a_tap_on_the_name_box_focuses_the_text_input_in_the_tap(self):
+        self.start_game()
+        self.play_until_a_food_is_eaten()
+        self.page.wait_window("Form4", timeout=60)
+        # The program focuses the page's text input when the prompt opens, outside any tap, and
+        # a phone brings up no keyboard for that: the focus a tap gives is what counts.
+        focused = "document.activeElement && document.activeElement.className"
+        self.page.evaluate("document.activeElement.blur()")
+        self.assertNotEqual(self.page.evaluate(focused), "tp-text")
+        self.tap("Form4", 10, 10)  # the prompt's background: no box there
+        self.assertNotEqual(self.page.evaluate(focused), "tp-text")
+        self.tap("Form4", 20 + 100, 44 + 10)
+        self.assertEqual(self.page.evaluate(focused), "tp-text")
+        # The tap put the caret after the name, as a click there would.
+        self.page.insert_text("Zo")
+        self.tap("Form4", 168 + 33, 41 + 12)
+        self.page.wait_gone("Form4")
+        self.page.key("Escape")
+        self.page.wait_for("document.body.dataset.ended === 'true'", what="the end")
+        self.assertEqual(bytes(self.page.stored_file("hsco.dat"))[:10], b"KettlebugZ",
+                         "typed after the tap, cut at ten characters")
+
 
 class PhoneLandscape(Phone, GameTestCase):
     device = (844, 390, 3, True)

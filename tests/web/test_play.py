@@ -5,33 +5,12 @@ there after a reload; a reload writes nothing; a save that fails says so and the
 import time
 import unittest
 
-from game_page import NAVY, NEW, RED, SCORES, GameTestCase, canvas_image, board
-from game_screen import FoodSeeker
+from game_page import RED, SCORES, GameTestCase, canvas_image
 
-# Headings, as the arrow keys set them.
-KEYS = {(1, 0): "ArrowRight", (-1, 0): "ArrowLeft", (0, 1): "ArrowDown", (0, -1): "ArrowUp"}
 ENDED = "document.body.dataset.ended === 'true'"
 
 
 class Play(GameTestCase):
-    def play_until_a_food_is_eaten(self):
-        """Steers the head to the food, reading the board from the canvas; New starts again
-        when a stale reading steered the snake into a wall."""
-        seeker = FoodSeeker()
-        zero_ink = board(self.page).count(NAVY, 532, 216, 49, 13)
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            image = board(self.page)
-            if image.count(NAVY, 532, 216, 49, 13) not in (0, zero_ink):
-                return
-            move = seeker.step(image)
-            if move == FoodSeeker.NEW_GAME:
-                self.page.click("Tanglepath", *NEW)
-                seeker.restart()
-            elif move:
-                self.page.key(KEYS[move])
-        self.fail("no food eaten within 120 s")
-
     def high_score_names(self):
         self.page.click("Tanglepath", *SCORES)
         self.page.wait_window("Form3")
