@@ -166,7 +166,9 @@ var TanglepathPage = (() => {
         win.canvas.height = win.height * factor;
         win.context = win.canvas.getContext("2d", {alpha: false});
         win.context.imageSmoothingEnabled = false;
-        win.context.drawImage(win.frame, 0, 0, win.width * factor, win.height * factor);
+        if (win.presented) {
+            win.context.drawImage(win.frame, 0, 0, win.width * factor, win.height * factor);
+        }
     }
 
     const mainWindow = () => Array.from(windows.values()).find((win) => win.isMain) || null;
@@ -523,6 +525,7 @@ var TanglepathPage = (() => {
                 return;
             }
             win.frameContext.putImageData(new ImageData(rgba, w, h), x, y);
+            win.presented = true;
             const f = win.factor;
             win.context.drawImage(win.frame, x, y, w, h, x * f, y * f, w * f, h * f);
             if (win.isMain && !firstFrame) {
