@@ -337,6 +337,15 @@ def web_rows(web_build, settings):
     ]
 
 
+def web_page_rows(web_build, settings):
+    """The page's weight and first frame against a trivial canvas page (bench/web_page.py)."""
+    import web_page
+    found = web_page.rows(web_build, settings, Row, judged)
+    if found is None:
+        raise Failure(f"no web page at {web_build!r} (--web-build)")
+    return found
+
+
 # The real binary.
 
 def score_file(directory):
@@ -574,6 +583,7 @@ def main():
         if options.windows_build:
             measure(wine_timer_rows, os.path.abspath(options.windows_build), settings, server)
     measure(web_rows, options.web_build, settings)
+    measure(web_page_rows, options.web_build, settings)
 
     if settings.quick:
         for row in rows:
