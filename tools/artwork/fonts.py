@@ -36,9 +36,9 @@ def subset_face(source, target):
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.recalc_bounds = False
-    options.recalc_timestamp = False
     options.drop_tables += ["GDEF", "GPOS", "GSUB", "kern", "FFTM", "gasp", "DSIG"]
-    font = TTFont(source)
+    # The source's own dates stay, so that every run writes the same bytes.
+    font = TTFont(source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=code_page_characters())
     subsetter.subset(font)
