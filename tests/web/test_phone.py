@@ -104,14 +104,51 @@ class PhonePortrait(Phone, GameTestCase):
         self.assertNotEqual(self.page.evaluate(focused), "tp-text")
         self.tap("Form4", 20 + 100, 44 + 10)
         self.assertEqual(self.page.evaluate(focused), "tp-text")
-        # The tap put the caret after the name, as a click there would.
+        # The tap put the caret after the name, as a click there would. A phone keyboard's
+        # Backspace is no key event but an edit of the (empty) text input.
+        self.page.evaluate("document.activeElement.dispatchEvent(new InputEvent('beforeinput', "
+                           "{inputType: 'deleteContentBackward', cancelable: true}))")
         self.page.insert_text("Zo")
         self.tap("Form4", 168 + 33, 41 + 12)
         self.page.wait_gone("Form4")
         self.page.key("Escape")
         self.page.wait_for("document.body.dataset.ended === 'true'", what="the end")
-        self.assertEqual(bytes(self.page.stored_file("hsco.dat"))[:10], b"KettlebugZ",
-                         "typed after the tap, cut at ten characters")
+        self.assertEqual(bytes(self.page.stored_file("hsco.dat"))[:10], b"KettlebuZo",
+                         "one character taken back, then typed after the tap")
+
+
+class FullScreenPhone(GameTestCase):
+    """What headless Chromium cannot do itself, given to the page as a phone's browser would:
+    full screen, and an orientation that can be locked; the test sees what the page asks."""
+
+    device = (390, 844, 3, True)
+    before_load = """
+        window.asked = [];
+        Object.defineProperty(document, 'fullscreenEnabled', {get: () => true});
+        let element = null;
+        Object.defineProperty(document, 'fullscreenElement', {get: () => element});
+        Element.prototype.requestFullscreen = function () {
+            window.asked.push('fullscreen'); element = this;
+            document.dispatchEvent(new Event('fullscreenchange'));
+            return Promise.resolve(); };
+        document.exitFullscreen = function () {
+            window.asked.push('exit'); element = null;
+            document.dispatchEvent(new Event('fullscreenchange'));
+            return Promise.resolve(); };
+        screen.orientation.lock = (o) => { window.asked.push('lock ' + o); return Promise.resolve(); };
+    """
+
+    def test_the_full_screen_button_asks_for_the_screen_turned_sideways(self):
+        self.start_game()
+        button = rectangle(self.page, "#tp-fullscreen")
+        self.page.tap(button["left"] + button["width"] / 2, button["top"] + button["height"] / 2)
+        self.page.wait_for("window.asked.length >= 2", what="the requests")
+        self.assertEqual(self.page.evaluate("window.asked"), ["fullscreen", "lock landscape"])
+        self.assertEqual(self.page.evaluate("document.getElementById('tp-fullscreen')"
+                                            ".textContent"), "Leave full screen")
+        self.page.tap(button["left"] + button["width"] / 2, button["top"] + button["height"] / 2)
+        self.page.wait_for("window.asked.length >= 3", what="the way back")
+        self.assertEqual(self.page.evaluate("window.asked")[2], "exit")
 
 
 class PhoneLandscape(Phone, GameTestCase):

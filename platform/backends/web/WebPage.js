@@ -25,7 +25,6 @@ var TanglepathPage = (() => {
     let fit = 1; // CSS pixels per pixel of the game, the same for every window
     let view = null; // the visual viewport the windows are placed in
     let textBox = null;
-    let firstFrame = false;
 
     // Timers fire late, often by more than a millisecond, and browsers clamp a nested
     // setTimeout to 4 ms. A long wait rests on a timer set for just past the deadline: a
@@ -528,10 +527,6 @@ var TanglepathPage = (() => {
             win.presented = true;
             const f = win.factor;
             win.context.drawImage(win.frame, x, y, w, h, x * f, y * f, w * f, h * f);
-            if (win.isMain && !firstFrame) {
-                firstFrame = true;
-                performance.mark("tanglepath-first-frame");
-            }
         },
 
         // Where the window's text box lies, in its own pixels.
