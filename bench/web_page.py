@@ -8,7 +8,8 @@ The weight is every byte the page's own requests bring (what went over the wire:
 where the server compressed), once the game shows and its loading is done; the service
 worker's filling of its cache, after the page has loaded, is the worker's and not counted. The
 first frame is the time from the start of the navigation to the first picture the size of the
-main window that reaches a canvas (putImageData), the median of the runs.
+main window that reaches a canvas (putImageData), the median of the runs, from visits of their
+own that do not watch the network (watching it slows the page).
 """
 
 import argparse
@@ -36,15 +37,18 @@ WEIGHT_GOAL = 700_000
 FIRST_FRAME_GOAL = 2.0
 
 
-def load_once(browser, folder, page_name, settle_s=1.5):
-    """One visit with a fresh profile: (bytes over the wire, first frame in ms, per file)."""
+def load_once(browser, folder, page_name, weigh=False, settle_s=1.5):
+    """One visit with a fresh profile: (bytes over the wire, first frame in ms, per file). Only
+    a visit that weighs watches the network, which slows the page."""
     with browser.Server(folder) as server, browser.Browser() as chromium:
         page = browser.Page.attach(chromium)
-        page.call("Network.enable")
+        if weigh:
+            page.call("Network.enable")
         page.call("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME})
         page.call("Page.navigate", {"url": server.url + page_name})
         first = page.wait_for("window.firstFrameMs", timeout=60, what="the first frame")
-        time.sleep(settle_s)  # whatever the page loads after its first frame
+        if weigh:
+            time.sleep(settle_s)  # whatever the page loads after its first frame
         urls, sizes = {}, {}
         while not chromium.events.empty():
             event = chromium.events.get_nowait()
@@ -58,15 +62,19 @@ def load_once(browser, folder, page_name, settle_s=1.5):
 
 
 def measure(folder, runs, trivial_folder=None):
-    """The page's and the trivial page's weight and median first frame, visits by turns."""
+    """The page's and the trivial page's weight, and their median first frames from visits
+    by turns."""
     import browser
     trivial_folder = trivial_folder or os.path.dirname(TRIVIAL)
+    trivial_name = os.path.basename(TRIVIAL)
+    weight, _, files = load_once(browser, folder, "", weigh=True)
+    trivial_weight = load_once(browser, trivial_folder, trivial_name, weigh=True, settle_s=0.2)[0]
     page, trivial = [], []
     for _ in range(runs):
         page.append(load_once(browser, folder, ""))
-        trivial.append(load_once(browser, trivial_folder, os.path.basename(TRIVIAL), 0.2))
+        trivial.append(load_once(browser, trivial_folder, trivial_name))
     return {
-        "weight": page[-1][0], "files": page[-1][2], "trivial_weight": trivial[-1][0],
+        "weight": weight, "files": files, "trivial_weight": trivial_weight,
         "first": statistics.median(run[1] for run in page),
         "trivial_first": statistics.median(run[1] for run in trivial),
     }
