@@ -454,13 +454,11 @@ var TanglepathPage = (() => {
                          z: ++topZ, left: 0, top: 0};
             windows.set(id, win);
             document.body.appendChild(canvas);
-            if (isMain) {
-                rescale(); // the main window's size sets the scale of all
-            } else {
+            if (!isMain) {
                 sizeWindow(win);
                 place(win);
-            }
-            if (isMain) {
+            } else {
+                rescale(); // the main window's size sets the scale of all
                 document.title = title;
                 if (icon) {
                     const link = document.createElement("link");
