@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws every picture of the game and writes them as BMP files into assets/, the desktop icon
-at every installed size and the web page's icons as PNG files into assets/icons/, and cuts the
-label font down to the characters the game draws into assets/fonts/.
+at every installed size and the web page's icons as PNG files into assets/icons/, the Windows
+icon files, and cuts the label font down to the characters the game draws into assets/fonts/.
 
 Run with a Python that has PIL and fontTools:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
 --preview also writes every picture as PNG into DIR, with sample screens composed from them.
@@ -123,6 +123,9 @@ def about_window(out):
 def desktop_icons(out):
     for size in icons.SIZES + icons.WEB_SIZES:
         out.save_png(f"icons/Icon{size}.png", icons.icon(size))
+    # The executable's first icon group, for Explorer: the same pictures at Windows' sizes.
+    icon.write_app_ico(os.path.join(out.root, "windows/AppIcon.ico"),
+                       lambda size: os.path.join(out.root, f"icons/Icon{size}.png"))
 
 
 def main():
