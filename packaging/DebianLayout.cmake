@@ -1,5 +1,9 @@
 # Runs in cpack's staging tree before the package is made, to give it Debian's layout: the
 # game in /usr/games, manual pages and changelogs compressed with gzip -9n (no time stamp).
+# cpack runs it for every generator; a tarball, say, keeps the prefix install's layout.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 file(GLOB staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin")
 foreach(bin IN LISTS staged)
     get_filename_component(usr "${bin}" DIRECTORY)

@@ -27,6 +27,8 @@ TEST_PACKAGES+=(kwin-wayland kwin-x11 plasma-wayland-protocols)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)
+# The installer cpack makes of the Windows build, and its tests' zip tool.
+WINDOWS_PACKAGES+=(nsis unzip)
 # Packages of the WebAssembly build, and of the browser its tests drive.
 WEB_PACKAGES=(cmake make emscripten node-acorn binaryen python3)
 BROWSER_PACKAGES=(chromium)

@@ -8,12 +8,16 @@ may be left running on the display.
 """
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+import zipfile
 
+import downloads
 import harness
+import shell_link
 from game_screen import load_bmp
 import test_about
 import test_main_window
@@ -252,6 +256,136 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         with open(self.score_file(), "rb") as f:
             self.assertEqual(f.read(), table)
         self.assertEqual(sorted(os.listdir(self.workdir)), ["hsco.dat"])
+
+
+
+class Downloads(UnderWine, harness.E2ETestCase):
+    """The zip and the installer of a Windows player's download, unpacked, installed, played and
+    removed again in the ring's prefix."""
+
+    UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tanglepath"
+
+    @classmethod
+    def setUpClass(cls):
+        cls._folder = tempfile.TemporaryDirectory(prefix="tanglepath-windows-")
+        try:
+            cls.zip, cls.installer = downloads.make(cls._folder.name)
+        except BaseException:
+            cls._folder.cleanup()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._folder.cleanup()
+
+    def wine(self, *args, check=True):
+        result = subprocess.run(["wine"] + list(args),
+                                env=self.display.environment(_wine_environment()),
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        if check and result.returncode != 0:
+            raise AssertionError(f"wine {' '.join(args)}: exit status {result.returncode}: "
+                                 f"{result.stderr.decode(errors='replace')}")
+        return result
+
+    def unix_path(self, windows_path):
+        return subprocess.run(["winepath", "-u", windows_path], env=self.display.environment(
+            _wine_environment()), capture_output=True, check=True).stdout.decode().strip()
+
+    def known_folder(self, variable):
+        """A folder of the prefix's user as Windows names it (%APPDATA%, say)."""
+        out = self.wine("cmd", "/c", "echo", f"%{variable}%").stdout.decode().strip()
+        self.assertNotIn("%", out)
+        return out
+
+    def key_values(self):
+        """The Uninstall key's values as {name: (type, data)}, or None when it is missing."""
+        result = self.wine("reg", "query", self.UNINSTALL_KEY, check=False)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode(errors="replace").splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
+        return values
+
+    def clear_install(self):
+        """The prefix outlives the ring: take away what an earlier, broken run left."""
+        self.wine("reg", "delete", self.UNINSTALL_KEY, "/f", check=False)
+        for path in (self.install_dir, self.table_dir):
+            shutil.rmtree(path, ignore_errors=True)
+        if os.path.exists(self.shortcut):
+            os.remove(self.shortcut)
+
+    def setUp(self):
+        super().setUp()
+        self.install_windows = self.known_folder("LOCALAPPDATA") + r"\Programs\Tanglepath"
+        self.install_dir = self.unix_path(self.install_windows)
+        self.table_dir = self.unix_path(self.known_folder("APPDATA") + r"\Tanglepath")
+        self.shortcut = self.unix_path(
+            self.known_folder("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs"
+            r"\Tanglepath.lnk")
+        self.clear_install()
+        self.addCleanup(self.clear_install)
+
+    def play_and_quit(self, args, cwd):
+        program = self.start(args, cwd=cwd)
+        window = self.display.find_window(name="^Tanglepath$")
+        self.assertEqual(self.display.geometry(window), harness.Geometry.centred(600, 450))
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    def test_the_portable_game_keeps_its_table_in_its_own_folder(self):
+        with zipfile.ZipFile(self.zip) as archive:
+            archive.extractall(self.workdir)
+        folder = os.path.join(self.workdir, downloads.PACKAGE)
+        self.play_and_quit([os.path.join(folder, "tanglepath.exe")], folder)
+        self.assertEqual(os.path.getsize(os.path.join(folder, "hsco.dat")), 96)
+        self.assertFalse(os.path.exists(self.table_dir))
+
+    def test_install_play_and_remove_without_a_window_leaves_only_the_table(self):
+        self.wine(self.installer, "/S")
+        self.assertEqual(sorted(os.listdir(self.install_dir)),
+                         ["LICENSE.txt", "OFL.txt", "README.txt", "Uninstall.exe",
+                          "tanglepath.exe"])
+
+        link = shell_link.read(self.shortcut)
+        game = self.install_windows + r"\tanglepath.exe"
+        self.assertEqual((link["target"], link["arguments"], link["working_dir"]),
+                         (game, "--user-scores", self.install_windows))
+        self.assertEqual((link["icon_location"], link["icon_index"]), (game, 0))
+        self.assertEqual(link["name"], "Steer a growing snake to food and mystery prizes")
+
+        uninstaller = f'"{self.install_windows}\\Uninstall.exe"'
+        values = self.key_values()
+        self.assertEqual({name: data for name, (_, data) in values.items() if name in (
+            "DisplayName", "DisplayVersion", "Publisher", "DisplayIcon", "UninstallString",
+            "QuietUninstallString")}, {
+            "DisplayName": "Tanglepath", "DisplayVersion": downloads.VERSION,
+            "Publisher": "The Tanglepath developers", "DisplayIcon": game + ",0",
+            "UninstallString": uninstaller, "QuietUninstallString": uninstaller + " /S"})
+
+        # Started as the shortcut starts it, from anywhere: the table goes to %APPDATA%.
+        self.play_and_quit([os.path.join(self.install_dir, "tanglepath.exe"),
+                            link["arguments"]], self.workdir)
+        table = os.path.join(self.table_dir, "hsco.dat")
+        self.assertEqual(os.path.getsize(table), 96)
+        self.assertEqual(os.listdir(self.workdir), [])
+        with open(table, "rb") as f:
+            saved = f.read()
+
+        # The uninstaller hands its work to a copy of itself in %TEMP% and returns at once, as
+        # on Windows; what it removes is gone when that copy is done.
+        self.wine(os.path.join(self.install_dir, "Uninstall.exe"), "/S")
+        deadline = time.monotonic() + 60
+        while (os.path.exists(self.install_dir) or os.path.exists(self.shortcut) or
+               self.key_values() is not None) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertFalse(os.path.exists(self.install_dir))
+        self.assertFalse(os.path.exists(self.shortcut))
+        self.assertIsNone(self.key_values())
+        with open(table, "rb") as f:
+            self.assertEqual(f.read(), saved)
 
 
 if __name__ == "__main__":
