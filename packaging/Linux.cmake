@@ -1,6 +1,7 @@
-# The Linux install: the game, its menu entry, metainfo, icons, manual page and licences under
-# the prefix; and `cpack -G DEB`, the same files under /usr with Depends from the binary's
-# shared libraries. Debian puts games in /usr/games, so the package script moves the binary.
+# The Linux install: the game, its menu entry, metainfo, icons (PNG at seven sizes, scalable
+# and symbolic SVG), manual page and licences under the prefix; and `cpack -G DEB`, the same
+# files under /usr with Depends from the binary's shared libraries. Debian puts games in
+# /usr/games, so the package script moves the binary.
 include(GNUInstallDirs)
 
 set(id "${TANGLEPATH_APP_ID}")
@@ -32,6 +33,11 @@ foreach(size 16 24 32 48 64 128 256)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
             RENAME "${id}.png")
 endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/assets/icons/Icon.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME "${id}.svg")
+install(FILES "${PROJECT_SOURCE_DIR}/assets/icons/Icon-symbolic.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps"
+        RENAME "${id}-symbolic.svg")
 install(FILES "${generated}/tanglepath.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${generated}/copyright" changelog
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tanglepath")

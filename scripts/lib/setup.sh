@@ -9,9 +9,10 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libstb-dev libx11-de
 # Packages the test rings and benchmarks need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                python3 x11-utils)
-# The install and package tests: validators, the manual page reader, the package checker; a
-# headless Wayland compositor for the app ID; Weston, a Wayland compositor of another kind.
-TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev sway weston)
+# The install and package tests: validators, the manual page reader, the package checker, the
+# SVG renderer that checks the scalable icons; a headless Wayland compositor for the app ID;
+# Weston, a Wayland compositor of another kind.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db lintian dpkg-dev librsvg2-bin sway weston)
 # Window managers for the desktop ring.
 TEST_PACKAGES+=(openbox fluxbox icewm xfwm4 dbus-bin)
 # The Wayland ring: screenshots under sway, keys from a new keyboard, and the virtual pointer
@@ -27,8 +28,8 @@ TEST_PACKAGES+=(kwin-wayland kwin-x11 plasma-wayland-protocols)
 # The Windows build (MinGW-w64, GoogleTest's sources to cross-build) and Wine to test it, with
 # its 32-bit half from the i386 architecture; xclip fills the clipboard the game pastes from.
 WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)
-# The installer cpack makes of the Windows build, and its tests' zip tool.
-WINDOWS_PACKAGES+=(nsis unzip)
+# The installer cpack makes of the Windows build.
+WINDOWS_PACKAGES+=(nsis)
 # Packages of the WebAssembly build, and of the browser its tests drive.
 WEB_PACKAGES=(cmake make emscripten node-acorn binaryen python3)
 BROWSER_PACKAGES=(chromium)

@@ -24,6 +24,8 @@ EXPECTED_FILES = {
     "share/doc/tanglepath/LICENSE",
     "share/doc/tanglepath/copyright",
     "share/doc/tanglepath/changelog",
+    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+    f"share/icons/hicolor/symbolic/apps/{APP_ID}-symbolic.svg",
 } | {f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES}
 
 
@@ -84,7 +86,8 @@ class Installed(harness.E2ETestCase):
                        f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>',
                        "<project_license>MIT AND OFL-1.1</project_license>",
                        '<content_rating type="oars-1.1"/>', f'<release version="{version}"',
-                       "<summary>", "<description>", "<screenshot type=\"default\">"):
+                       "<summary>", "<description>", "<screenshot type=\"default\">",
+                       "<control>keyboard</control>", "<control>pointing</control>"):
             self.assertIn(needed, text)
 
     def test_icons_are_drawn_at_their_size(self):
@@ -102,6 +105,57 @@ class Installed(harness.E2ETestCase):
                     inside = sum(1 for row in rows for x in range(1, size)
                                  if x % block and row[x] != row[x - 1])
                     self.assertGreater(inside, size * size // 8)
+
+    def render_svg(self, relative, size):
+        out = os.path.join(self.workdir, f"rendered-{size}.png")
+        result = run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", out,
+                      self.installed(relative)])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        width, height, rows = read_png(out)
+        self.assertEqual((width, height), (size, size))
+        return rows
+
+    def test_the_scalable_icon_renders_as_the_pngs_at_their_sizes(self):
+        def difference(a, b):
+            """Mean difference per channel, alpha included, 0 to 255."""
+            return sum(abs(x - y) for row_a, row_b in zip(a, b) for pa, pb in zip(row_a, row_b)
+                       for x, y in zip(pa, pb)) / (len(a) * len(a[0]) * 4)
+
+        for size in (32, 64, 256):
+            with self.subTest(size=size):
+                rendered = self.render_svg(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+                                           size)
+                _, _, drawn = read_png(
+                    self.installed(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"))
+                self.assertLess(difference(rendered, drawn), 12)
+                # The bound tells pictures apart: the same icon mirrored is far beyond it.
+                self.assertGreater(difference([row[::-1] for row in drawn], drawn), 20)
+
+    def test_the_symbolic_icon_is_the_snakes_silhouette_in_one_colour(self):
+        size = 16
+        rendered = self.render_svg(f"share/icons/hicolor/symbolic/apps/{APP_ID}-symbolic.svg",
+                                   size)
+        # One colour, for the theme to recolour; where shapes meet, the renderer may round a
+        # level off.
+        opaque = {pixel[:3] for row in rendered for pixel in row if pixel[3] == 255}
+        self.assertTrue(opaque)
+        for colour in opaque:
+            self.assertLessEqual(max(abs(a - b) for a, b in zip(colour, (0x2E, 0x34, 0x36))), 2,
+                                 colour)
+        for x, y in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
+            self.assertEqual(rendered[y][x][3], 0, "no tile behind the snake")
+        # Against the 16 px icon's snake, its gold beads and red head (the tile is navy).
+        _, _, drawn = read_png(self.installed(f"share/icons/hicolor/16x16/apps/{APP_ID}.png"))
+        snake = {(x, y) for y, row in enumerate(drawn) for x, p in enumerate(row) if p[0] > 110}
+        shape = {(x, y) for y, row in enumerate(rendered) for x, p in enumerate(row)
+                 if p[3] >= 128}
+        mirrored = {(size - 1 - x, y) for x, y in shape}
+
+        def overlap(a, b):
+            return len(a & b) / len(a | b)
+
+        self.assertGreater(overlap(shape, snake), 0.55)
+        self.assertGreater(overlap(shape, snake), overlap(mirrored, snake) + 0.1)
 
     def test_man_page_renders_cleanly_and_covers_every_option(self):
         page = self.installed("share/man/man6/tanglepath.6")

@@ -46,6 +46,8 @@ class DebianPackage(unittest.TestCase):
             "/usr/share/doc/tanglepath/LICENSE",
             "/usr/share/doc/tanglepath/copyright",
             "/usr/share/doc/tanglepath/changelog.gz",
+            f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+            f"/usr/share/icons/hicolor/symbolic/apps/{APP_ID}-symbolic.svg",
         } | {f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png"
              for n in (16, 24, 32, 48, 64, 128, 256)})
 

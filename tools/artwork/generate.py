@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws every picture of the game and writes them as BMP files into assets/, the desktop icon
-at every installed size and the web page's icons as PNG files into assets/icons/, the Windows
-icon files, and cuts the label font down to the characters the game draws into assets/fonts/.
+at every installed size and the web page's icons as PNG files and the icon as scalable and
+symbolic SVG into assets/icons/, the Windows icon files, and cuts the label font down to the
+characters the game draws into assets/fonts/.
 
 Run with a Python that has PIL and fontTools:  /usr/bin/python3 tools/artwork/generate.py [--preview DIR]
 --preview also writes every picture as PNG into DIR, with sample screens composed from them.
@@ -21,6 +22,7 @@ import buttons  # noqa: E402
 import icons  # noqa: E402
 import preview as preview_screens  # noqa: E402
 import sprites  # noqa: E402
+import svgicons  # noqa: E402
 import windows  # noqa: E402
 from bmpwrite import quantise, write_bmp8, write_bmp24  # noqa: E402
 
@@ -123,6 +125,10 @@ def about_window(out):
 def desktop_icons(out):
     for size in icons.SIZES + icons.WEB_SIZES:
         out.save_png(f"icons/Icon{size}.png", icons.icon(size))
+    for name, text in (("Icon.svg", svgicons.scalable()),
+                       ("Icon-symbolic.svg", svgicons.symbolic())):
+        with open(os.path.join(out.root, "icons", name), "w", encoding="utf-8") as f:
+            f.write(text)
     # The executable's first icon group, for Explorer: the same pictures at Windows' sizes.
     icon.write_app_ico(os.path.join(out.root, "windows/AppIcon.ico"),
                        lambda size: os.path.join(out.root, f"icons/Icon{size}.png"))

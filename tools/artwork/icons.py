@@ -35,7 +35,12 @@ def _along(path, count):
     return points
 
 
-def _detail(size):
+def along_the_s(count):
+    """count places spread evenly along the S, in units of the 32-unit tile, tail first."""
+    return _along(_PATH, count)
+
+
+def detail(size):
     """Beads, bead diameter and head diameter in units: the fewer pixels, the bolder."""
     if size <= 16:
         return 7, 8.0, 13.0
@@ -91,6 +96,31 @@ def _face(draw, cx, cy, radius, unit, detailed):
              200, 340, fill=ink, width=width * 2)
 
 
+def layout(size):
+    """Where the snake lies on the icon of size x size pixels, in its pixels: the beads' and the
+    head's top-left corners and diameters. Whole-pixel discs at whole-pixel places, so that
+    small sizes stay crisp."""
+    unit_px = size / 32
+    count, bead_units, head_units = detail(size)
+    bead_px = max(3, round(bead_units * unit_px))
+    head_px = max(5, round(head_units * unit_px))
+    centres = along_the_s(count)
+    # The head sits beyond the last bead, facing on along the S, clear of the tile's edge.
+    (nx, ny), (px, py) = centres[-1], centres[-2]
+    heading = math.atan2(ny - py, nx - px)
+    reach = (bead_units + head_units) / 2 * 0.8
+    hx, hy = nx + reach * math.cos(heading), ny + reach * math.sin(heading)
+
+    def corner(cx, cy, diameter):
+        return (round(cx * unit_px - diameter / 2), round(cy * unit_px - diameter / 2))
+
+    edge = max(1, round(unit_px)) + 1
+    head_x, head_y = corner(hx, hy, head_px)
+    head_at = (min(head_x, size - (head_px + edge)), max(head_y, edge))
+    return {"beads": [corner(cx, cy, bead_px) for cx, cy in centres], "bead": bead_px,
+            "head_at": head_at, "head": head_px}
+
+
 def icon(size):
     """The icon at size x size pixels, RGBA, transparent outside the tile."""
     unit_px = size / 32
@@ -98,11 +128,8 @@ def icon(size):
     unit = unit_px * supersample
     big = size * supersample
     image, tile_mask = _tile(big, round(unit), supersample)
-    count, bead_units, head_units = _detail(size)
-    # Whole-pixel discs at whole-pixel places, so that small sizes stay crisp.
-    bead_px = max(3, round(bead_units * unit_px))
-    head_px = max(5, round(head_units * unit_px))
-    centres = _along(_PATH, count)
+    place = layout(size)
+    bead_px, head_px = place["bead"], place["head"]
 
     def bead_colour(u, v, r):
         if size >= 48 and 0.50 < r < 0.70:
@@ -111,22 +138,8 @@ def icon(size):
 
     bead, bead_mask = _disc(bead_px * supersample, bead_colour, 0.45)
     head, head_mask = _disc(head_px * supersample, lambda u, v, r: (214, 36, 30), 0.55)
-    # The head sits beyond the last bead, facing on along the S, clear of the tile's edge.
-    (nx, ny), (px, py) = centres[-1], centres[-2]
-    heading = math.atan2(ny - py, nx - px)
-    reach = (bead_units + head_units) / 2 * 0.8
-    hx, hy = nx + reach * math.cos(heading), ny + reach * math.sin(heading)
-
-    def corner(cx, cy, diameter):
-        """Top-left supersampled pixel of a disc of `diameter` output pixels centred there."""
-        return (round(cx * unit_px - diameter / 2) * supersample,
-                round(cy * unit_px - diameter / 2) * supersample)
-
-    edge = max(1, round(unit_px)) + 1
-    head_at = corner(hx, hy, head_px)
-    head_at = (min(head_at[0], big - (head_px + edge) * supersample),
-               max(head_at[1], edge * supersample))
-    bead_at = [corner(cx, cy, bead_px) for cx, cy in centres]
+    head_at = (place["head_at"][0] * supersample, place["head_at"][1] * supersample)
+    bead_at = [(x * supersample, y * supersample) for x, y in place["beads"]]
 
     snake = Image.new("L", (big, big), 0)
     for at in bead_at:
