@@ -65,6 +65,12 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(findings, [])
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
+    def test_lintian_finds_the_binary_hardened(self):
+        # Experimental and informational tags too: some hardening tags are of those kinds.
+        result = run(["lintian", "-EI", "--pedantic", "--tag-display-limit", "0", self.deb])
+        self.assertNotIn("hardening-no-", result.stdout + result.stderr)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
     def test_the_unpacked_binary_runs(self):
         with tempfile.TemporaryDirectory(prefix="tanglepath-root-") as root:
             self.assertEqual(run(["dpkg-deb", "-x", self.deb, root]).returncode, 0)

@@ -217,7 +217,7 @@ TEST(SaveTest, ALinkedTableStaysALinkAndItsTargetIsReplaced) {
         const std::string target = dir.File("kept/table.dat");
         WriteFile(target, TableBytes(Table("Old", 90)));
         const std::string link = dir.File("hsco.dat");
-        ::symlink(relative ? "kept/table.dat" : target.c_str(), link.c_str());
+        std::filesystem::create_symlink(relative ? "kept/table.dat" : target, link);
         std::ostringstream errors;
 
         SaveHiScores(Table("New", 4), link.c_str(), errors);
@@ -297,7 +297,10 @@ public:
 private:
     void Stop() {
         const char ready = 1;
-        (void)::write(signal_, &ready, 1);
+        // The parent waits for this byte; without it, say so by the exit status instead.
+        if (::write(signal_, &ready, 1) != 1) {
+            ::_exit(3);
+        }
         for (;;) {
             ::pause();
         }
@@ -432,8 +435,11 @@ TEST(SaveRaceTest, GamesQuittingAtOnceEachLeaveOneWholeTable) {
             ASSERT_GE(child, 0);
             if (child == 0) {
                 ::close(start[1]);
+                // The parent's close, an end of file here, starts every game at once.
                 char go;
-                (void)::read(start[0], &go, 1);
+                if (::read(start[0], &go, 1) < 0) {
+                    ::_exit(5);
+                }
                 std::ostringstream errors;
                 SaveHiScores(Table(("Game" + std::to_string(game)).c_str(), game + 1), path.c_str(),
                              errors);

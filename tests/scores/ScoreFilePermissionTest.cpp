@@ -44,8 +44,9 @@ std::string SaveAsPlayer(const HiScoreTable& table, const std::string& path) {
         std::ostringstream errors;
         SaveHiScores(table, path.c_str(), errors);
         const std::string text = errors.str();
-        (void)::write(out[1], text.data(), text.size());
-        ::_exit(0);
+        const bool whole =
+            ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(whole ? 0 : 4);
     }
     ::close(out[1]);
     std::string printed;

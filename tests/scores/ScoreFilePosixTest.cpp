@@ -3,6 +3,7 @@
 #include "tests/scores/TableFiles.h"
 #include "tests/scores/TempDir.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -32,7 +33,7 @@ std::string Unreadable(const TempDir& dir) {
     if (::access(path.c_str(), R_OK) == 0) {
         // Root reads regardless of permissions; a symlink loop cannot be opened by anyone.
         ::unlink(path.c_str());
-        ::symlink("hsco.dat", path.c_str());
+        std::filesystem::create_symlink("hsco.dat", path);
     }
     return path;
 }
