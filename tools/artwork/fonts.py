@@ -3,6 +3,10 @@
 Labels and the name box hold Windows-1252 text, so the subset keeps the code page's printable
 characters and drops everything the rasteriser never reads (hinting, layout tables, kerning):
 the outlines, their boxes and the metrics stay as they are, so every label keeps its pixels.
+
+A cut face is a modified version under the SIL Open Font License, which keeps the name
+"Liberation" for the original: the cut faces are named "Tanglepath Label" and say what they
+come from, with the copyright, trademark and licence records as they were.
 """
 
 import os
@@ -11,7 +15,10 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 SOURCE = "/usr/share/fonts/truetype/liberation2"
-FACES = ("LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf")
+# Each source face, the file it is cut into, and its style.
+FACES = (("LiberationSans-Regular.ttf", "TanglepathLabel-Regular.ttf", "Regular"),
+         ("LiberationSans-Bold.ttf", "TanglepathLabel-Bold.ttf", "Bold"))
+FAMILY = "Tanglepath Label"
 # What stb_truetype reads, and the name table that carries the copyright and the licence.
 KEPT_TABLES = {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "OS/2"}
 
@@ -28,7 +35,25 @@ def code_page_characters():
     return sorted(characters)
 
 
-def subset_face(source, target):
+def rename_face(font, style):
+    """The name records that identify the face carry its own name; the rest stay."""
+    version = font["name"].getDebugName(5) or ""
+    names = {
+        1: FAMILY,
+        3: f"{FAMILY} {style}; {version}",
+        4: FAMILY if style == "Regular" else f"{FAMILY} {style}",
+        6: FAMILY.replace(" ", "") + "-" + style,
+        10: "Liberation Sans 2 cut down to the characters of Windows-1252 for the labels of "
+            "Tanglepath.",
+    }
+    table = font["name"]
+    table.names = [record for record in table.names if record.nameID not in (16, 17, 21, 22)]
+    for record in table.names:
+        if record.nameID in names:
+            record.string = names[record.nameID]
+
+
+def subset_face(source, target, style):
     options = subset.Options()
     options.layout_features = []
     options.hinting = False
@@ -45,6 +70,7 @@ def subset_face(source, target):
     for tag in list(font.keys()):
         if tag not in KEPT_TABLES and tag != "GlyphOrder":
             del font[tag]
+    rename_face(font, style)
     font.save(target)
     check_same_glyphs(source, target)
 
@@ -79,5 +105,5 @@ def check_same_glyphs(source, target):
 
 def write_fonts(folder):
     os.makedirs(folder, exist_ok=True)
-    for face in FACES:
-        subset_face(os.path.join(SOURCE, face), os.path.join(folder, face))
+    for source, target, style in FACES:
+        subset_face(os.path.join(SOURCE, source), os.path.join(folder, target), style)
