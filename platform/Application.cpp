@@ -39,6 +39,7 @@ void Application::RegisterForm(Form* form) {
 void Application::UnregisterForm(Form* form) {
     std::erase(forms_, form);
     std::erase(modalStack_, form);
+    pads_.Forget(*form);
     if (capture_ != nullptr && &capture_->Owner() == form) {
         capture_ = nullptr;
     }
@@ -108,6 +109,7 @@ void Application::RunFor(int64_t milliseconds) {
 
 void Application::RunModal(Form* form) {
     CancelCapture();
+    pads_.CancelPresses();
     Form* below = ActiveForm();
     modalStack_.push_back(form);
     const WindowId owner = below != nullptr ? below->Handle() : kNoWindow;
@@ -315,6 +317,18 @@ void Application::Dispatch(const Event& event) {
     }
     case EventType::TouchCancel:
         touch_.Cancel();
+        break;
+    case EventType::PadDown:
+        pads_.Down(event.Pad, event.PadKey);
+        break;
+    case EventType::PadUp:
+        pads_.Up(event.Pad, event.PadKey);
+        break;
+    case EventType::PadMotion:
+        pads_.Motion(event.Pad, event.Axis, event.AxisValue);
+        break;
+    case EventType::PadRemoved:
+        pads_.Removed(event.Pad);
         break;
     }
 }

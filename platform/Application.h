@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Bitmap.h"
+#include "platform/PadInput.h"
 #include "platform/Text.h"
 #include "platform/TouchInput.h"
 
@@ -128,6 +129,7 @@ private:
     bool textInput_ = false;
     const Control* textInputControl_ = nullptr;
     TouchInput touch_{*this};
+    PadInput pads_{*this};
     int64_t limit_ = kForever;
 
     Control* capture_ = nullptr;

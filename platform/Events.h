@@ -61,6 +61,14 @@ struct ShiftState {
 
 enum class MouseButton { Left, Right, Middle };
 
+// A pad's buttons, by SDL's GameController names; XInput and the browsers' standard mapping
+// have the same ones. A is the south button, B east, X west, Y north.
+enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right };
+constexpr int kPadButtonCount = 10;
+
+// The left stick's axes, from -32767 to 32767, right and down positive.
+enum class PadAxis { LeftX, LeftY };
+
 enum class EventType {
     KeyDown,      // Key, Shift
     TextInput,    // Text: UTF-8 typed by the user
@@ -77,6 +85,10 @@ enum class EventType {
     TouchMove,
     TouchUp,
     TouchCancel, // the system took the stroke over: no tap, no swipe
+    PadDown,     // Pad, PadKey: a pad's button went down
+    PadUp,       // Pad, PadKey
+    PadMotion,   // Pad, Axis, AxisValue
+    PadRemoved,  // Pad: unplugged
 };
 
 // What a backend hands the message loop; the only input type above the backends.
@@ -90,6 +102,10 @@ struct Event {
     int Y = 0;
     std::string Text;
     std::function<void()> Action;
+    int Pad = 0; // the backend's name for the pad, the same for as long as it is plugged in
+    PadButton PadKey = PadButton::A;
+    PadAxis Axis = PadAxis::LeftX;
+    int AxisValue = 0;
 };
 
 } // namespace platform

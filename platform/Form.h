@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/TileRegion.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,16 @@ public:
         return raw;
     }
 
+    // What a pad's button stands for on this window while it has the keyboard: a click on a
+    // picture, or a key. The D-pad and the stick are the arrow keys on every window.
+    struct PadBinding {
+        Control* Picture = nullptr;
+        int Key = 0;
+    };
+    void BindPad(PadButton button, Control* picture) { padBindings_[Index(button)] = {picture, 0}; }
+    void BindPadKey(PadButton button, int key) { padBindings_[Index(button)] = {nullptr, key}; }
+    PadBinding PadBindingFor(PadButton button) const { return padBindings_[Index(button)]; }
+
     // Puts a control beneath all the others.
     void SendToBack(Control* control);
 
@@ -86,9 +97,12 @@ private:
     friend class Application;
     void Activated();
 
+    static std::size_t Index(PadButton button) { return static_cast<std::size_t>(button); }
+
     Application& app_;
     std::string caption_;
     int scale_; // the display scale it was created at
+    std::array<PadBinding, kPadButtonCount> padBindings_{};
     WindowId handle_ = kNoWindow;
     void Compose(const Rect& area);
 

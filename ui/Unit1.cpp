@@ -58,6 +58,11 @@ TForm1::TForm1(platform::Application& app)
     ui::BindImage(AboutImage, this, &TForm1::AboutMDown, &TForm1::AboutMUp, &TForm1::AboutClick);
     ui::BindImage(Image3, this, &TForm1::PButton1MDown, &TForm1::PButton1MUp,
                   &TForm1::PButton1Click);
+    // A pad's buttons as clicks on the pictures they stand for.
+    BindPad(platform::PadButton::Start, NewGameImage);
+    BindPad(platform::PadButton::Back, Image3);
+    BindPad(platform::PadButton::X, AboutImage);
+    BindPad(platform::PadButton::Y, ScoreImage);
 
     pictures_.Load(PictureId::HEAD, HEAD);
     pictures_.Load(PictureId::BODY, BODY);

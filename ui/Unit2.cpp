@@ -14,6 +14,8 @@ TAboutBox::TAboutBox(platform::Application& app) : Form(app, "About", 450, 300) 
     Image2->SetPicture(platform::Bitmap::LoadFromResourceName("OK1"));
     ui::BindImage(Image2, this, &TAboutBox::OkMDown, &TAboutBox::OkMUp, &TAboutBox::OkClick);
     OnKeyDown = [this](int key, ShiftState shift) { F2KeyDown(key, shift); };
+    BindPad(platform::PadButton::A, Image2);
+    BindPadKey(platform::PadButton::B, platform::vk::Escape);
 
     pictures_.Load(render::PictureId::OK1, OK1);
     pictures_.Load(render::PictureId::OK2, OK2);

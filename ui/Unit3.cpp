@@ -46,6 +46,8 @@ TForm3::TForm3(platform::Application& app) : Form(app, "Form3", 250, 300) {
     ui::BindImage(ImageClose, this, &TForm3::ICMDown, &TForm3::ICMUp, &TForm3::ICClick);
     OnActivate = [this] { F3Activate(); };
     OnKeyDown = [this](int key, ShiftState shift) { F3KeyDown(key, shift); };
+    BindPad(platform::PadButton::A, ImageClose);
+    BindPadKey(platform::PadButton::B, platform::vk::Escape);
 
     pictures_.Load(render::PictureId::SCOK1, SCOK1);
     pictures_.Load(render::PictureId::SCOK2, SCOK2);

@@ -28,6 +28,8 @@ TForm4::TForm4(platform::Application& app) : Form(app, "Form4", 250, 80) {
     Edit1->AcceptChar = [](char32_t c) { return scores::CodePointToCp1252(c).has_value(); };
     Edit1->SetText(kDefaultName);
     OnActivate = [this] { F4Activate(); };
+    // OK stays the only way out: B does nothing here.
+    BindPad(platform::PadButton::A, Image2);
 
     pictures_.Load(render::PictureId::ENOK1, ENOK1);
     pictures_.Load(render::PictureId::ENOK2, ENOK2);

@@ -174,6 +174,36 @@ void HeadlessBackend::Quit(int64_t at) {
     Post(at, Make(EventType::Quit, kNoWindow));
 }
 
+namespace {
+
+Event PadEvent(EventType type, int pad, PadButton button) {
+    Event e = Make(type, kNoWindow);
+    e.Pad = pad;
+    e.PadKey = button;
+    return e;
+}
+
+} // namespace
+
+void HeadlessBackend::PadDown(int64_t at, int pad, PadButton button) {
+    Post(at, PadEvent(EventType::PadDown, pad, button));
+}
+
+void HeadlessBackend::PadUp(int64_t at, int pad, PadButton button) {
+    Post(at, PadEvent(EventType::PadUp, pad, button));
+}
+
+void HeadlessBackend::PadMotion(int64_t at, int pad, PadAxis axis, int value) {
+    Event e = PadEvent(EventType::PadMotion, pad, PadButton::A);
+    e.Axis = axis;
+    e.AxisValue = value;
+    Post(at, std::move(e));
+}
+
+void HeadlessBackend::PadRemoved(int64_t at, int pad) {
+    Post(at, PadEvent(EventType::PadRemoved, pad, PadButton::A));
+}
+
 int HeadlessBackend::VisibleWindowCount() const {
     int count = 0;
     windows_.ForEach([&count](const Window& window) { count += window.Visible ? 1 : 0; });

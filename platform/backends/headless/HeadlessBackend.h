@@ -65,6 +65,11 @@ public:
     // thinks of it.
     void FocusIn(int64_t at, WindowId window);
     void Quit(int64_t at);
+    // A pad's button, stick or unplugging; pads are numbered by the test.
+    void PadDown(int64_t at, int pad, PadButton button);
+    void PadUp(int64_t at, int pad, PadButton button);
+    void PadMotion(int64_t at, int pad, PadAxis axis, int value);
+    void PadRemoved(int64_t at, int pad);
     bool Pending() const { return !queue_.empty(); }
     // Time passing while the program is busy (a slow handler, a late start).
     void Advance(int64_t milliseconds) { now_ += milliseconds; }
