@@ -10,7 +10,8 @@ import unittest
 import harness
 import sway
 import test_recording
-from game_screen import Sprite, load_bmp
+from game_screen import Sprite, load_bmp, scaled_mismatch
+from virtual_pads import VirtualPads
 
 NEW = (527, 248)  # the New button's top-left corner, client coordinates
 
@@ -229,6 +230,50 @@ class Sway(SwayCase):
                 if name != program and not os.path.lexists(link):
                     os.symlink(os.path.join(directory, name), link)
         return folder
+
+
+class Pad(SwayCase):
+    """The game played with a pad on Wayland, the pad a test-only virtual SDL game controller
+    (virtual_pads.py says what that covers and what it does not)."""
+
+    def test_the_stick_steers_and_the_buttons_open_and_close_the_windows(self):
+        pads = VirtualPads(self.session.home,
+                           self.session.copy_in(harness.binary("TANGLEPATH_E2E_VIRTUAL_PAD")))
+        self.session.own(pads.path)
+        self.addCleanup(pads.close)
+        process = self.session.start([self.game], self.workdir, pads.environment())
+        self.addCleanup(self.report, process)
+        window = self.session.find_window("Tanglepath")
+        pads.connect()
+        pads.attach(1)
+
+        head = Sprite("HEAD")
+        self.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
+        pads.axis(1, "lefty", 32767)
+        turned = self.wait_for_screen(
+            window, lambda image: len(head.find(image)) == 1 and head.find(image)[0][1] > 11)
+        self.assertGreater(head.find(turned)[0][1], 11, "the stick turned the snake down")
+        pads.axis(1, "lefty", 0)
+
+        # X opens About; A shows its OK pressed while held and closes it; Y, then B.
+        pads.press(1, "x")
+        about = self.session.find_window("About")
+        pads.down(1, "a")
+        ok = load_bmp("OK2")
+        held = self.wait_for_screen(about, lambda image: scaled_mismatch(image, 52, 234, ok, 1)
+                                    is None)
+        self.assertIsNone(scaled_mismatch(held, 52, 234, ok, 1), "OK pressed while A is held")
+        pads.up(1, "a")
+        self.session.wait_gone("About")
+        pads.press(1, "y")
+        self.session.find_window("Form3")
+        pads.press(1, "b")
+        self.session.wait_gone("Form3")
+
+        pads.press(1, "back")
+        self.assertEqual(self.wait_exit(process), 0, process.errors)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            self.assertEqual(f.read(), bytes(96))
 
 
 class NewKeyboard(SwayCase):

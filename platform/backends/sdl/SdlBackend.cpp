@@ -4,6 +4,7 @@
 #include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
 #include "platform/backends/sdl/SdlInput.h"
+#include "platform/backends/sdl/SdlPads.h"
 #include "platform/backends/sdl/SdlPresentQueue.h"
 #include "platform/backends/sdl/SdlX11.h"
 #include "platform/backends/sdl/SessionEnvironment.h"
@@ -62,6 +63,7 @@ struct SdlBackend::SdlVideo {
     DragTest dragTest;
     bool x11 = false;
     sdlwayland::ModalDialogs modalDialogs;
+    SdlPads pads;
     // Activated before its window manager made it viewable: focused when it is.
     WindowId focusPending = kNoWindow;
 
@@ -157,6 +159,7 @@ bool SdlBackend::SdlVideo::Translate(const SDL_Event& in, Event& out) {
         return out.Window != kNoWindow;
     case SDL_WINDOWEVENT:
         RetryFocus();
+        pads.WindowEvent(in.window);
         if (in.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             out.Type = EventType::FocusIn;
             out.Window = IdOf(in.window.windowID);
@@ -181,7 +184,7 @@ bool SdlBackend::SdlVideo::Translate(const SDL_Event& in, Event& out) {
         out.Type = EventType::Quit;
         return true;
     default:
-        return false;
+        return pads.Translate(in, out);
     }
 }
 
@@ -244,6 +247,7 @@ SdlBackend::SdlBackend(const std::string& appId) : video_(std::make_unique<SdlVi
     }
     // SDL starts with text input on; it is wanted only while an edit box has the focus.
     SDL_StopTextInput();
+    video_->pads.Start();
 }
 
 // The windows and SDL itself are left to the end of the process, when the X server reclaims
@@ -265,16 +269,26 @@ int64_t SdlBackend::NowMs() {
 
 bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
     for (;;) {
+        // SDL reads the pads only when asked: the wait ends early when they are due.
+        const int64_t untilMs = video_->pads.WaitUntilMs(deadlineMs, video_->NowUs());
         SDL_Event in;
         int got = 0;
-        if (deadlineMs == kForever) {
+        if (untilMs == kForever) {
             video_->SendAll();
-            got = SDL_WaitEvent(&in);
+            if ((got = SDL_WaitEventTimeout(&in, SdlPads::kLookForPadsMs)) == 0) {
+                video_->pads.Read();
+            }
         } else if (video_->PumpDue()) {
+            video_->pads.ReadIfOpen();
             got = SDL_PollEvent(&in);
         }
-        if (got == 0 && deadlineMs != kForever) {
-            const int64_t remainingUs = deadlineMs * 1000 - video_->NowUs();
+        if (got == 0 && untilMs != kForever) {
+            const int64_t remainingUs = untilMs * 1000 - video_->NowUs();
+            if (remainingUs <= 0 && untilMs != deadlineMs) {
+                video_->pads.Read();
+                video_->pumpedUs = SdlVideo::kNotPumped;
+                continue;
+            }
             if (remainingUs <= 0) {
                 // The loop polls between its tasks and then waits, which sends the picture; one
                 // that is behind its timers only polls, so it goes here when it is due.
@@ -293,7 +307,8 @@ bool SdlBackend::WaitEvent(Event& event, int64_t deadlineMs) {
                 if (video_->presents->Due(video_->NowUs() + remainingUs)) {
                     video_->presents->SendWaiting(video_->NowUs());
                 }
-                const sdlx11::Wait woke = sdlx11::WaitForInput(video_->AnyWindow(), remainingUs);
+                const sdlx11::Wait woke = sdlx11::WaitForInput(video_->AnyWindow(), remainingUs,
+                                                               video_->pads.WakeFiles());
                 if (woke != sdlx11::Wait::NotX11) {
                     video_->presents->Flushed();
                 }
@@ -461,6 +476,7 @@ void SdlBackend::ActivateWindow(WindowId window) {
     if (slot == nullptr) {
         return;
     }
+    video_->pads.Activating(SDL_GetWindowID(slot->Window));
     SDL_RaiseWindow(slot->Window);
     // With no window manager the focus goes nowhere when a window above closes; take it. SDL's
     // own call gives it to a window that is mapped but not yet viewable, which X refuses.

@@ -128,7 +128,7 @@ void PrepareMap(SDL_Window* window, bool dialog, bool skipTaskbar) {
     XFlush(display);
 }
 
-Wait WaitForInput(SDL_Window* window, int64_t timeoutUs) {
+Wait WaitForInput(SDL_Window* window, int64_t timeoutUs, std::span<const int> also) {
     Display* display = nullptr;
     Window xwindow = 0;
     if (!Running() || !XWindowOf(window, display, xwindow)) {
@@ -138,10 +138,19 @@ Wait WaitForInput(SDL_Window* window, int64_t timeoutUs) {
     if (XEventsQueued(display, QueuedAfterFlush) > 0) {
         return Wait::Input;
     }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    // The connection and a few pads.
+    constexpr std::size_t kMostFiles = 16;
+    pollfd files[kMostFiles];
+    files[0] = {ConnectionNumber(display), POLLIN, 0};
+    nfds_t count = 1;
+    for (int file : also) {
+        if (count < kMostFiles) {
+            files[count++] = {file, POLLIN, 0};
+        }
+    }
     const timespec timeout{static_cast<time_t>(timeoutUs / 1000000),
                            static_cast<long>(timeoutUs % 1000000) * 1000};
-    return ppoll(&connection, 1, &timeout, nullptr) == 0 ? Wait::TimedOut : Wait::Input;
+    return ppoll(files, count, &timeout, nullptr) == 0 ? Wait::TimedOut : Wait::Input;
 }
 
 bool PutRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count,
@@ -197,6 +206,24 @@ void Flush(SDL_Window* window) {
     if (Running() && XWindowOf(window, display, xwindow)) {
         XFlush(display);
     }
+}
+
+unsigned long FocusedXWindow(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!Running() || !XWindowOf(window, display, xwindow)) {
+        return 0;
+    }
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == PointerRoot || focus == DefaultRootWindow(display) ? 0 : focus;
+}
+
+unsigned long XWindowOf(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return Running() && XWindowOf(window, display, xwindow) ? xwindow : 0;
 }
 
 bool FocusIfViewable(SDL_Window* window) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 // What window managers need from our windows that SDL 2.26's X11 driver leaves out, and a
 // cheaper wait and partial present than its own, done through Xlib. Only for SDL's X11 driver:
@@ -30,8 +31,8 @@ enum class Wait { NotX11, TimedOut, Input };
 // Sleeps until the window's X connection has input or `timeoutUs` has passed, sending what
 // Xlib holds first; returns at once when Xlib has events queued already. SDL's own wait counts
 // whole milliseconds and pumps twice around it. A signal counts as input, so that SDL's next
-// pump turns it into its quit event.
-Wait WaitForInput(SDL_Window* window, int64_t timeoutUs);
+// pump turns it into its quit event. Files in `also` that can be read count as input too.
+Wait WaitForInput(SDL_Window* window, int64_t timeoutUs, std::span<const int> also = {});
 
 // What PutRects keeps of a window between presents: its graphics context and depth, made once
 // for the X window they name.
@@ -53,6 +54,12 @@ void FreePutTarget(SDL_Window* window, PutTarget& target);
 
 // Sends what Xlib holds for the window's connection.
 void Flush(SDL_Window* window);
+
+// The X window that has the input focus on the window's connection; 0 for none, the root or
+// off X11.
+unsigned long FocusedXWindow(SDL_Window* window);
+// The window's own X window, 0 off X11.
+unsigned long XWindowOf(SDL_Window* window);
 
 // Gives the window the input focus if it is viewable (a window manager may map its frame some
 // time after the window); returns false when it is not yet.
