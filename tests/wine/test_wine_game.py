@@ -18,7 +18,7 @@ import zipfile
 import downloads
 import harness
 import shell_link
-from game_screen import load_bmp
+from game_screen import Sprite, load_bmp, scaled_mismatch
 import test_about
 import test_main_window
 import test_recording
@@ -390,3 +390,90 @@ class Downloads(UnderWine, harness.E2ETestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class XInputPads(UnderWine, harness.E2ETestCase):
+    """A copy of the game beside a test-only xinput1_4.dll whose pads the test scripts
+    (xinput_stub.c says what that covers and what it does not)."""
+
+    A, B, X, Y, BACK = 0x1000, 0x2000, 0x4000, 0x8000, 0x0020
+
+    def setUp(self):
+        super().setUp()
+        self.states = os.path.join(self.workdir, "pads.txt")
+        self.slots = [[0, 0, 0, 0, 0] for _ in range(4)]
+        self.write()
+
+    def write(self, slot=None, buttons=None, x=None, y=None, connected=None):
+        if slot is not None:
+            state = self.slots[slot]
+            state[1] += 1  # XInput's packet number: the state changed
+            for i, value in ((0, connected), (2, buttons), (3, x), (4, y)):
+                if value is not None:
+                    state[i] = int(value)
+        with open(self.states + ".new", "w") as f:
+            f.write("".join(f"{c} {p} {b:x} {x} {y}\n" for c, p, b, x, y in self.slots))
+        os.replace(self.states + ".new", self.states)
+
+    def press(self, slot, button):
+        self.write(slot, buttons=button)
+        time.sleep(0.2)  # longer than the game reads a connected pad
+        self.write(slot, buttons=0)
+        time.sleep(0.2)
+
+    def start_game(self):
+        folder = os.path.join(self.workdir, "game")
+        os.mkdir(folder)
+        shutil.copy(harness.binary("TANGLEPATH_BINARY"), folder)
+        shutil.copy(harness.binary("TANGLEPATH_XINPUT_STUB"), folder)
+        overrides = os.environ.get("WINEDLLOVERRIDES", "")
+        program = self.start(
+            [os.path.join(folder, "tanglepath.exe")],
+            env={"WINEDLLOVERRIDES": overrides + ";xinput1_4=n,b",
+                 "TANGLEPATH_TEST_XINPUT": "Z:" + self.states.replace("/", "\\")})
+        return program, self.display.find_window(name="^Tanglepath$")
+
+    def test_buttons_and_the_stick_of_a_pad_connected_at_start(self):
+        self.write(0, connected=1)
+        program, window = self.start_game()
+        head = Sprite("HEAD")
+        self.display.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
+        self.write(0, y=-30000)  # down, as XInput's up-positive stick has it
+        turned = self.display.wait_for_screen(
+            window, lambda image: len(head.find(image)) == 1 and head.find(image)[0][1] > 11)
+        self.assertGreater(head.find(turned)[0][1], 11, "the stick turned the snake down")
+        self.write(0, y=0)
+
+        self.press(0, self.X)
+        about = self.display.find_window(name="^About$")
+        self.write(0, buttons=self.A)
+        ok = load_bmp("OK2")
+        held = self.display.wait_for_screen(
+            about, lambda image: scaled_mismatch(image, 52, 234, ok, 1) is None)
+        self.assertIsNone(scaled_mismatch(held, 52, 234, ok, 1), "OK pressed while A is held")
+        self.write(0, buttons=0)
+        self.display.wait_gone(about)
+        self.press(0, self.BACK)
+        self.assertEqual(program.wait(), 0)
+        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
+            self.assertEqual(f.read(), bytes(96))
+
+    def test_a_pad_plugged_in_later_and_one_unplugged(self):
+        program, window = self.start_game()
+        self.write(2, connected=1)
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        # Empty slots are looked at every few seconds: press Y until the pad is seen.
+        while not self.display.find_windows(name="^Form3$", timeout=0, count=0):
+            self.assertLess(time.monotonic(), deadline, "the pad plugged in was never seen")
+            self.press(2, self.Y)
+        self.write(3, connected=1)
+        self.write(2, connected=0)  # unplugged: nothing else changes
+        time.sleep(0.3)
+        scores = self.display.find_window(name="^Form3$")
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
+        while self.display.find_windows(name="^Form3$", timeout=0, count=0):
+            self.assertLess(time.monotonic(), deadline, "the second pad was never seen")
+            self.press(3, self.B)
+        self.assertTrue(program.running())
+        self.display.key("Escape")
+        self.assertEqual(program.wait(), 0)

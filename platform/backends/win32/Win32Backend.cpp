@@ -9,6 +9,7 @@
 #include "platform/WindowTable.h"
 #include "platform/backends/win32/Win32ErrorStream.h"
 #include "platform/backends/win32/Win32Icon.h"
+#include "platform/backends/win32/Win32Pads.h"
 #include "platform/backends/win32/Win32Text.h"
 
 #ifndef NOMINMAX
@@ -74,6 +75,7 @@ struct Win32Backend::Win32Windows {
     HINSTANCE Instance = GetModuleHandleW(nullptr);
     WindowTable<WindowSlot> Slots;
     std::deque<Event> Pending;
+    Win32Pads Pads;
     DragTest Drag;
     // A window being dragged by its background: the pointer's offset from its top-left.
     HWND Dragged = nullptr;
@@ -295,6 +297,9 @@ LRESULT Win32Backend::Win32Windows::Handle(HWND window, UINT message, WPARAM wPa
             Post(EventType::CloseRequest, id);
         }
         return 0;
+    case WM_DEVICECHANGE:
+        Pads.DevicesChanged(); // a pad may have come or gone
+        return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
@@ -381,6 +386,12 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
             DispatchMessageW(&message);
             continue;
         }
+        // The pads are read in the loop, and only while one is connected but now and then.
+        const int64_t padsMs = windows_->Pads.NextReadMs(NowMs(), deadlineMs != kForever);
+        if (padsMs != kForever && padsMs <= NowMs()) {
+            windows_->Pads.Read(NowMs(), windows_->Pending);
+            continue;
+        }
         DWORD timeout = INFINITE;
         if (deadlineMs != kForever) {
             const int64_t remaining = deadlineMs - NowMs();
@@ -396,6 +407,9 @@ bool Win32Backend::WaitEvent(Event& event, int64_t deadlineMs) {
                 continue;
             }
             timeout = static_cast<DWORD>(std::min<int64_t>(remaining - kShortWaitMs, INFINITE - 1));
+        }
+        if (padsMs != kForever) {
+            timeout = std::min(timeout, static_cast<DWORD>(padsMs - NowMs()));
         }
         // Sleeps until a message arrives or the deadline nears; never a busy loop.
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
