@@ -23,8 +23,9 @@ EM_JS(void, PageEnd, (), { TanglepathPage.end(); });
 
 EM_ASYNC_JS(void, PageWait, (double deadline), { await TanglepathPage.wait(deadline); });
 
-// Fills fields with type, window, key, shift bits, button, x, y and returns the event's text
-// (malloc'd UTF-8, or null); type -1 when the queue is empty.
+// Fills fields with type, window, key, shift bits, button, x, y, and a pad's number, button,
+// axis and value, and returns the event's text (malloc'd UTF-8, or null); type -1 when the
+// queue is empty.
 EM_JS(char*, PageTakeEvent, (int32_t * fields), {
     const event = TanglepathPage.take();
     const base = fields >> 2;
@@ -39,6 +40,10 @@ EM_JS(char*, PageTakeEvent, (int32_t * fields), {
     HEAP32[base + 4] = event.button || 0;
     HEAP32[base + 5] = event.x || 0;
     HEAP32[base + 6] = event.y || 0;
+    HEAP32[base + 7] = event.pad || 0;
+    HEAP32[base + 8] = event.padKey || 0;
+    HEAP32[base + 9] = event.axis || 0;
+    HEAP32[base + 10] = event.value || 0;
     if (!event.text) {
         return 0;
     }
@@ -126,7 +131,20 @@ int64_t WebBackend::NowMs() {
 }
 
 bool WebBackend::TakeEvent(Event& event) {
-    enum { kType, kWindow, kKey, kShift, kButton, kX, kY, kFieldCount };
+    enum {
+        kType,
+        kWindow,
+        kKey,
+        kShift,
+        kButton,
+        kX,
+        kY,
+        kPad,
+        kPadKey,
+        kAxis,
+        kValue,
+        kFieldCount
+    };
     for (;;) {
         int32_t fields[kFieldCount] = {};
         char* text = PageTakeEvent(fields);
@@ -144,6 +162,10 @@ bool WebBackend::TakeEvent(Event& event) {
         // the page shows the canvas at.
         event.X = fields[kX];
         event.Y = fields[kY];
+        event.Pad = fields[kPad];
+        event.PadKey = static_cast<PadButton>(std::clamp(fields[kPadKey], 0, kPadButtonCount - 1));
+        event.Axis = fields[kAxis] == 1 ? PadAxis::LeftY : PadAxis::LeftX;
+        event.AxisValue = fields[kValue];
         if (text != nullptr) {
             event.Text = text;
             std::free(text);

@@ -399,6 +399,7 @@ var TanglepathPage = (() => {
             window.visualViewport.addEventListener("scroll", rescale);
         }
         document.addEventListener("fullscreenchange", rescale);
+        TanglepathPads({push}).start();
         createTextBox();
         const status = document.getElementById("tp-status");
         if (status) {
