@@ -358,11 +358,11 @@ def score_file(directory):
 class Launched:
     """A program started through bench_map_watch, up once its window has mapped."""
 
-    def __init__(self, build, server, program, directory):
+    def __init__(self, build, server, program, directory, env=None):
         watch = os.path.join(build, "bench", "bench_map_watch")
         self._process = subprocess.Popen(
             [watch, str(WINDOW_SIZE[0]), str(WINDOW_SIZE[1]), "20000", program],
-            cwd=directory, env=server.environment(), stdout=subprocess.PIPE,
+            cwd=directory, env={**server.environment(), **(env or {})}, stdout=subprocess.PIPE,
             stdin=subprocess.DEVNULL)
         line = self._first_line(25.0)
         words = line.split()
@@ -489,6 +489,70 @@ def idle_rows(build, server, settings, game, blank):
                judged(coarse < 0.1))
 
 
+class VirtualPad:
+    """A pad for the game, which this machine lacks: bench_virtual_pad, preloaded, attaches an
+    SDL virtual game controller when told through a pipe (tests/e2e/virtual_pad.c)."""
+
+    def __init__(self, build, directory):
+        self.library = os.path.join(build, "bench", "libbench_virtual_pad.so")
+        self.path = os.path.join(directory, "pads")
+        os.mkfifo(self.path)
+        self.pipe = None
+
+    def environment(self):
+        return {"LD_PRELOAD": self.library, "TANGLEPATH_E2E_PAD_PIPE": self.path}
+
+    def attach(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while self.pipe is None:
+            try:
+                self.pipe = os.open(self.path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise Failure("the game never started its game controllers")
+                time.sleep(0.05)
+        os.write(self.pipe, b"attach 1\n")
+
+    def close(self):
+        if self.pipe is not None:
+            os.close(self.pipe)
+
+
+def pad_idle_rows(build, server, settings, game, blank):
+    """The game over with a pad plugged in, beside the same game with none, each on a display
+    of its own: what reading the pad costs while nothing else runs."""
+    del blank
+    with tempfile.TemporaryDirectory(prefix="tanglepath-bench-") as directory, \
+            XServer() as other:
+        score_file(directory)
+        pad = VirtualPad(build, directory)
+        with_pad = without = None
+        try:
+            without = Launched(build, server, game, directory)
+            with_pad = Launched(build, other, game, directory, pad.environment())
+            pad.attach()
+            for display, launched in ((server, without), (other, with_pad)):
+                display.key("Up", "Left")  # onto its neck: the game ends at the next tick
+                wait_for_game_over(display, launched)
+            time.sleep(0.5)
+            meters = CpuMeter(with_pad), CpuMeter(without)
+            time.sleep(settings.idle_seconds)
+            (coarse, fine), (base_coarse, base_fine) = (m.percent() for m in meters)
+        finally:
+            for launched in (with_pad, without):
+                if launched is not None:
+                    launched.stop()
+            pad.close()
+    return [
+        Row(f"CPU idle after game over, no pad, {settings.idle_seconds:g} s",
+            cpu_text(base_coarse, base_fine), "", "", "0 % of a core (below 0.01 %)",
+            judged(base_coarse < 0.01)),
+        Row(f"CPU idle after game over, a pad plugged in, {settings.idle_seconds:g} s",
+            cpu_text(coarse, fine), f"{base_fine:.3f} % (no pad, by schedstat)", "",
+            "at most 0.5 % of a core", judged(coarse <= 0.5)),
+    ]
+
+
 def steering_plan(seconds):
     """Key presses that drive the snake round a 30 x 20 rectangle from its start at (10, 10)
     heading right: (time after the map, key). Only turns, never reversals, and the rectangle
@@ -579,6 +643,7 @@ def main():
         measure(sdl_rows, build, settings, log_dir, server)
         measure(startup_row, build, server, settings, game, blank)
         measure(idle_rows, build, server, settings, game, blank)
+        measure(pad_idle_rows, build, server, settings, game, blank)
         measure(playing_rows, build, server, settings, game, blank)
         if options.windows_build:
             measure(wine_timer_rows, os.path.abspath(options.windows_build), settings, server)
