@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -21,9 +22,9 @@ bool Readable(int descriptor) {
 class PadFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/padfilesXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        std::string pattern = (std::filesystem::temp_directory_path() / "padfilesXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
         path_ = folder_ + "/event0";
         ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
     }
