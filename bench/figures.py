@@ -1,6 +1,7 @@
 """Measures Tanglepath's performance figures and prints them as one table.
 
     python3 bench/figures.py --build BUILD_DIR [--windows-build DIR] [--quick] [--log-dir DIR]
+                             [--only WORD]
 
 BUILD_DIR is a build with the game and the bench/ programs in it (scripts/bench makes a release
 build). The drawing figures come from the Google Benchmark programs, each against a baseline
@@ -621,6 +622,8 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--log-dir")
     parser.add_argument("--web-build", help="the emcmake build, for the browser figures")
+    parser.add_argument("--only", help="measure only the steps whose name holds this word, "
+                                       "such as idle (pad_idle_rows, idle_rows) or web")
     options = parser.parse_args()
     settings = Settings(options.quick)
     build = os.path.abspath(options.build)
@@ -632,6 +635,8 @@ def main():
     rows, failures = [], []
 
     def measure(step, *args):
+        if options.only and options.only not in step.__name__:
+            return
         try:
             result = step(*args)
             rows.extend(result if isinstance(result, list) else [result])
