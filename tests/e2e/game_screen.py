@@ -11,6 +11,14 @@ CELL = 10
 COLUMNS = 50
 ROWS = 40
 
+# The game-over banner's top-left pixel on the board.
+GAME_OVER_BANNER = (28, 138)
+# Where a click on the New button lands, client coordinates.
+NEW_POINT = (527 + 35, 248 + 20)
+# Seconds a snake takes to cross the whole board at the start's speed: about the longest a
+# snake left alone runs on after a turn.
+CROSSING = COLUMNS * 0.150
+
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "bitmaps")
 
 
@@ -50,6 +58,20 @@ def scaled_mismatch(image, left, top, rows, scale):
                     if image.pixel(*at) != colour:
                         return at
     return None
+
+
+class GameOver:
+    """The game-over banner, recognised on the board by its middle row."""
+
+    def __init__(self):
+        rows = load_bmp("GAMEOVER")
+        self.row = len(rows) // 2
+        self.wanted = rows[self.row]
+
+    def shown(self, image, origin_x=0, origin_y=0):
+        left = origin_x + BOARD_LEFT + GAME_OVER_BANNER[0]
+        top = origin_y + BOARD_TOP + GAME_OVER_BANNER[1] + self.row
+        return all(image.pixel(left + x, top) == colour for x, colour in enumerate(self.wanted))
 
 
 class Sprite:

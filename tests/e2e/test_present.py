@@ -6,10 +6,11 @@ import subprocess
 import unittest
 
 import harness
-from game_screen import BOARD_LEFT, BOARD_TOP, load_bmp, scaled_mismatch
+import score_table
+from game_screen import (BOARD_LEFT, BOARD_TOP, CROSSING, GAME_OVER_BANNER, load_bmp,
+                         scaled_mismatch)
 
 ABOUT_BUTTON = (527, 329)
-GAME_OVER_BANNER = (28, 138)
 
 
 def first_difference(image, other):
@@ -40,6 +41,7 @@ class PartialPresents(harness.E2ETestCase):
         return covered
 
     def test_the_window_after_many_ticks_a_modal_and_game_over_is_a_whole_present(self):
+        score_table.write_full(self.workdir)
         for scale in (1, 2):
             with self.subTest(scale=scale):
                 program = self.start([harness.binary("TANGLEPATH_BINARY"), "--scale", str(scale)])
@@ -60,9 +62,10 @@ class PartialPresents(harness.E2ETestCase):
         self.display.key("Escape")
         self.display.wait_gone(about)
         self.display.wait_for_screen(window, lambda image: False, timeout=1.0)
-        # Up then Left within one tick turns the head onto its neck: game over with no points.
-        # Sent together, so that a loaded machine cannot put a tick between them (the snake
-        # would then turn, perhaps eat, and end with a name prompt over the banner).
+        # Up then Left within one tick turns the head onto its neck: game over. The keys reach
+        # the game one by one, so a tick may come between them: then the snake runs on to the
+        # wall, perhaps eating, and the full table asks for no name, whose window would cover
+        # the banner.
         self.display.key("Up", "Left", delay_ms=0)
         banner = load_bmp("GAMEOVER")
 
@@ -70,7 +73,8 @@ class PartialPresents(harness.E2ETestCase):
             return scaled_mismatch(image, BOARD_LEFT + GAME_OVER_BANNER[0],
                                    BOARD_TOP + GAME_OVER_BANNER[1], banner, scale) is None
 
-        shown = self.display.wait_for_screen(window, over)
+        shown = self.display.wait_for_screen(window, over,
+                                             timeout=harness.DEFAULT_TIMEOUT + CROSSING)
         self.assertTrue(over(shown), "the game-over banner")
         covered = self.cover_and_uncover(window)
         self.assertIsNotNone(first_difference(covered, shown), "the cover was seen")
@@ -81,6 +85,7 @@ class PartialPresents(harness.E2ETestCase):
                           "what the partial presents left differs from a whole present")
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,12 +4,13 @@ mapped back."""
 import unittest
 
 import harness
-from game_screen import BOARD_LEFT, BOARD_TOP, load_bmp, scaled_mismatch
+import score_table
+from game_screen import (BOARD_LEFT, BOARD_TOP, CROSSING, GAME_OVER_BANNER, load_bmp,
+                         scaled_mismatch)
 
 SCALE = 2
 NEW_BUTTON = (527, 248)
 ABOUT_BUTTON = (527, 329)
-GAME_OVER_BANNER = (28, 138)
 
 
 def doubled_matches(image, left, top, rows):
@@ -24,9 +25,9 @@ class ScaledGame(harness.E2ETestCase):
         window = self.display.find_window(name="^Tanglepath$")
         return program, window
 
-    def wait_shows(self, window, left, top, rows):
+    def wait_shows(self, window, left, top, rows, timeout=harness.DEFAULT_TIMEOUT):
         image = self.display.wait_for_screen(
-            window, lambda image: doubled_matches(image, left, top, rows) is None)
+            window, lambda image: doubled_matches(image, left, top, rows) is None, timeout)
         return image, doubled_matches(image, left, top, rows)
 
     def test_twice_the_size_centred_with_the_new_button_doubled_and_pressed(self):
@@ -63,6 +64,7 @@ class ScaledGame(harness.E2ETestCase):
     def test_the_board_is_whole_after_play_a_closed_window_and_game_over(self):
         # Only what changes is presented; whatever was missed would leave a bead or a food
         # behind on the game-over board, which must be exactly the background and the banner.
+        score_table.write_full(self.workdir)
         program, window = self.start_game("--scale", "2")
         self.display.wait_for_screen(window, lambda image: False, timeout=1.5)
         self.display.click(window, (ABOUT_BUTTON[0] + 35) * SCALE, (ABOUT_BUTTON[1] + 20) * SCALE)
@@ -70,14 +72,16 @@ class ScaledGame(harness.E2ETestCase):
         self.assertEqual(self.display.geometry(about), harness.Geometry.centred(900, 600))
         self.display.key("Escape")
         self.display.wait_gone(about)
-        # Up then Left within one tick turns the head onto its neck: game over, 0 points. Sent
-        # together, so that a loaded machine cannot put a tick between them.
+        # Up then Left within one tick turns the head onto its neck: game over. A tick may come
+        # between the two keys: then the snake runs on to the wall, perhaps eating, and the
+        # full table asks for no name, whose window would cover the board.
         self.display.key("Up", "Left", delay_ms=0)
         board = load_bmp("BSNAKE")
         banner = load_bmp("GAMEOVER")
         for y, row in enumerate(banner):
             board[GAME_OVER_BANNER[1] + y][GAME_OVER_BANNER[0]:GAME_OVER_BANNER[0] + len(row)] = row
-        image, differs = self.wait_shows(window, BOARD_LEFT, BOARD_TOP, board)
+        image, differs = self.wait_shows(window, BOARD_LEFT, BOARD_TOP, board,
+                                         harness.DEFAULT_TIMEOUT + CROSSING)
         self.save_screenshot(image, "game-over")
         self.assertIsNone(differs, "the game-over board, every pixel doubled")
         self.display.key("Escape")
