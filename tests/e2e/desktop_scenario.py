@@ -11,10 +11,12 @@ import signal
 import time
 
 import harness
-from game_screen import Sprite, load_bmp
+import score_table
+from game_screen import GameOver, Sprite, load_bmp
 
 # Client points and pictures of the main window.
 PICTURES = {"NEW1": (527, 248), "SCORE1": (527, 289), "ABOUT1": (527, 329), "EXIT1": (527, 369)}
+NEW = (562, 268)
 ABOUT = (562, 349)
 EXIT = (562, 389)
 OK_CORNER = (52, 234)  # the OK picture's top-left pixel in the About window
@@ -112,7 +114,8 @@ class Scenario:
         image.save_png(os.path.join(folder, f"{self.id()}.{label}.png"))
 
     def run_scenario(self, game):
-        head = Sprite("HEAD")
+        """Plays the scenario on a game started in `self.workdir` after `write_table`."""
+        head, over = Sprite("HEAD"), GameOver()
         sizes = self.wait_for("no main window", lambda: "Tanglepath" in self.window_sizes()
                               and self.window_sizes())
         self.assertEqual(sizes["Tanglepath"], MAIN_SIZE, "the main window at its size")
@@ -129,10 +132,19 @@ class Scenario:
         def heads(image):
             return head.find(image)
 
-        running, start = self.wait_for_screen("no snake", heads, area)
-        self.wait_for_screen("the board does not tick",
-                             lambda image: heads(image) and heads(image) != start, area)
+        # The game ticks from the start: the head moves on, or, when the desktop took longer
+        # to show the window than the snake takes to reach the wall, the game is over there.
+        running, seen = self.wait_for_screen(
+            "no snake", lambda image: heads(image) or over.shown(image), area)
+        if seen is not True:
+            self.wait_for_screen(
+                "the board does not tick",
+                lambda image: heads(image) and heads(image) != seen or over.shown(image), area)
         self.save(running, "running")
+
+        # A new game, whose snake runs under the About window whatever all that took.
+        self.click(game, origin, NEW)
+        _, start = self.wait_for_screen("no snake in the new game", heads, area)
 
         # The About window, over the main window; a click on the main window's Exit picture
         # meanwhile does nothing.
@@ -159,12 +171,16 @@ class Scenario:
         self.click(game, origin, EXIT, wait=False)
         self.session.key("Escape")
         self.wait_for("the About window stays", lambda: "About" not in self.window_sizes())
+        # The board went on ticking: the head is further on, or it has reached the wall.
         self.wait_for_screen(
             "the board stopped after the About window",
-            lambda image: heads(image) and heads(image)[0][0] > start[0][0] + 2, area)
+            lambda image: heads(image) and heads(image)[0][0] > start[0][0] + 2 or
+            over.shown(image), area)
         self.assertIsNone(game.poll(), "the click on Exit under the About window did nothing")
 
-        # Steered down.
+        # Steered down in a new game, at once: the key comes after the click, which starts
+        # the game before the key is read.
+        self.click(game, origin, NEW)
         self.session.key("Down")
         turned, _ = self.wait_for_screen(
             "the snake did not turn",
@@ -189,8 +205,12 @@ class Scenario:
         self.assertEqual(status, 0)
         said = [line for line in game.errors if not CLIENT_LOG.match(line)]
         self.assertEqual(said, [], "nothing on stderr")
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            self.assertEqual(f.read(), bytes(96))
+        self.assertTrue(score_table.saved_again(self.table), "the table written")
+
+    def write_table(self):
+        """Puts the full table in the working directory: the snakes of this scenario run into
+        walls now and then, and one that ate on its way must not be asked for a name."""
+        self.table = score_table.write_full(self.workdir)
 
 
 def processes_in(folder):

@@ -18,6 +18,7 @@ class GnomeCase(desktop_scenario.Scenario, unittest.TestCase):
         self.addCleanup(self.stop_session)
         self.workdir = os.path.join(self.session.home, "work")
         os.mkdir(self.workdir)
+        self.write_table()
 
     def stop_session(self):
         self.session.__exit__(None, None, None)

@@ -20,6 +20,7 @@ class KwinCase(desktop_scenario.Scenario):
         self.addCleanup(self.stop_session)
         self.workdir = os.path.join(self.session.home, "work")
         os.mkdir(self.workdir)
+        self.write_table()
 
     def stop_session(self):
         self.session.__exit__(None, None, None)

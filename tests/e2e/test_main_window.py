@@ -4,7 +4,8 @@ import os
 import unittest
 
 import harness
-from game_screen import BOARD_LEFT, BOARD_TOP, Sprite
+import score_table
+from game_screen import BOARD_LEFT, BOARD_TOP, GameOver, Sprite
 
 
 class MainWindow(harness.E2ETestCase):
@@ -17,24 +18,36 @@ class MainWindow(harness.E2ETestCase):
         return os.path.join(cwd or self.workdir, "hsco.dat")
 
     def test_opens_centred_and_the_board_moves(self):
+        # A start-up slower than the snake's run to the wall finds the game over there: one
+        # that ate on its way must not be asked for a name.
+        table = score_table.write_full(self.workdir)
         program, window = self.start_game()
         self.assertEqual(self.display.geometry(window), harness.Geometry.centred(600, 450))
-        head = Sprite("HEAD")
+        head, over = Sprite("HEAD"), GameOver()
 
         def head_at(image):
             return head.find(image)
 
-        first = self.display.wait_for_screen(window, lambda image: head_at(image))
-        self.assertTrue(head_at(first), "the snake appears on the first tick")
+        # The snake appears on the first tick and moves on along row 10, or, had the window
+        # taken longer to show than the snake takes to reach the wall, the game ticked its
+        # way there on its own.
+        first = self.display.wait_for_screen(
+            window, lambda image: head_at(image) or over.shown(image))
+        self.assertTrue(head_at(first) or over.shown(first), "the snake appears on the first tick")
         later = self.display.wait_for_screen(
-            window, lambda image: head_at(image) and head_at(image) != head_at(first))
-        self.assertNotEqual(head_at(later), head_at(first), "the head moved on the next tick")
-        (column, row), = head_at(later)
-        self.assertEqual(row, 10, "heading right along row 10")
-        self.assertGreater(column, 10)
+            window, lambda image: head_at(image) and head_at(image) != head_at(first) or
+            over.shown(image))
+        if not over.shown(later):
+            self.assertNotEqual(head_at(later), head_at(first), "the head moved on the next tick")
+            (column, row), = head_at(later)
+            self.assertEqual(row, 10, "heading right along row 10")
+            self.assertGreater(column, 10)
         self.save_screenshot(later, "running")
         self.assertTrue(program.running())
-        self.assertFalse(os.path.exists(self.score_file()), "nothing written while playing")
+        with open(table, "rb") as f:
+            self.assertEqual(f.read(), score_table.FULL)
+        self.assertEqual(os.stat(table).st_mtime, score_table.OLD_TIME,
+                         "nothing written while playing")
 
     def test_escape_quits_and_writes_the_table(self):
         program, window = self.start_game()

@@ -8,9 +8,10 @@ import time
 import unittest
 
 import harness
+import score_table
 import sway
 import test_recording
-from game_screen import Sprite, load_bmp, scaled_mismatch
+from game_screen import NEW_POINT, Sprite, load_bmp, scaled_mismatch
 from virtual_pads import VirtualPads
 
 NEW = (527, 248)  # the New button's top-left corner, client coordinates
@@ -65,21 +66,30 @@ class SwayCase(unittest.TestCase):
 
 class Sway(SwayCase):
     def test_shows_its_pictures_is_steered_and_writes_the_table(self):
+        # The steered snake reaches the wall soon, perhaps after a food.
+        table = score_table.write_full(self.workdir)
+        self.session.own(table)
         process, window = self.start_game()
         self.assertEqual((window.geometry.width, window.geometry.height), (600, 450))
         self.assertTrue(window.floating, "a fixed-size window floats at its size")
         self.assertIn(window.border, ("none", "csd"), "no title bar")
 
         head = Sprite("HEAD")
+        new = load_bmp("NEW1")
+
+        def shows_new(image):
+            return all(image.pixel(NEW[0] + x, NEW[1] + y) == new[y][x]
+                       for y in range(0, 40, 3) for x in range(0, 70, 3))
+
+        self.assertTrue(shows_new(self.wait_for_screen(window, shows_new)),
+                        "the New button shows its picture")
+
+        # A new game, steered while its snake is young however long the start took.
+        self.session.click(window, *NEW_POINT)
         first = self.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
         self.save(first, "running")
-        new = load_bmp("NEW1")
-        self.assertTrue(all(first.pixel(NEW[0] + x, NEW[1] + y) == new[y][x]
-                            for y in range(0, 40, 3) for x in range(0, 70, 3)),
-                        "the New button shows its picture")
         (column, row), = head.find(first)
         self.assertEqual(row, 10, "heading right along row 10")
-
         self.session.key("Down")
         turned = self.wait_for_screen(
             window, lambda image: len(head.find(image)) == 1 and head.find(image)[0][1] > 11)
@@ -88,8 +98,7 @@ class Sway(SwayCase):
 
         self.session.key("Escape")
         self.assertEqual(self.wait_exit(process), 0, process.errors)
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            self.assertEqual(f.read(), bytes(96))
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
     # The recording test's player: steers to the food by the screen, reads the score.
     play_until_a_food_is_eaten = test_recording.Recording.play_until_a_food_is_eaten
@@ -283,7 +292,9 @@ class NewKeyboard(SwayCase):
 
     def test_keys_from_a_new_keyboard_at_once(self):
         # Each wtype call is a new virtual keyboard whose keys follow its keymap at once. The
-        # game must not fall over on them, so Escape is sent again until one ends it.
+        # game must not fall over on them, so Escape is sent again until one ends it. The
+        # snake steered down meanwhile may reach the wall after a food.
+        self.session.own(score_table.write_full(self.workdir))
         for run in range(8):
             with self.subTest(run=run):
                 process, window = self.start_game()

@@ -9,7 +9,8 @@ import time
 import unittest
 
 import harness
-from game_screen import Sprite, load_bmp
+import score_table
+from game_screen import NEW_POINT, Sprite, load_bmp
 
 OUTPUT = (1024, 768)  # Weston's output, drawn at the top left of the X screen
 NEW = (527, 248)  # the New button's top-left pixel, client coordinates
@@ -58,6 +59,8 @@ class Weston(harness.E2ETestCase):
         return x - 5 - NEW[0], y - middle - NEW[1]
 
     def test_shows_its_pictures_is_steered_and_writes_the_table(self):
+        # The steered snake reaches the wall soon, perhaps after a food.
+        table = score_table.write_full(self.workdir)
         game = self.start_game()
         first = self.display.wait_for_screen(
             None, lambda image: self.main_window(image) is not None)
@@ -72,6 +75,9 @@ class Weston(harness.E2ETestCase):
         def heads(image):
             return head.find(image, *origin)
 
+        # A new game, steered while its snake is young however long the start took.
+        self.display.run("xdotool", "mousemove", str(origin[0] + NEW_POINT[0]),
+                         str(origin[1] + NEW_POINT[1]), "click", "1")
         running = self.display.wait_for_screen(None, lambda image: len(heads(image)) == 1)
         self.save_screenshot(running, "running")
         (column, row), = heads(running)
@@ -83,8 +89,7 @@ class Weston(harness.E2ETestCase):
         self.display.key("Escape")
         self.assertEqual(game.wait(), 0, game.stderr())
         self.assertEqual(game.stderr(), "", "nothing said on the way")
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            self.assertEqual(f.read(), bytes(96))
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
 
 if __name__ == "__main__":

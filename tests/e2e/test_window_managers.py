@@ -9,6 +9,7 @@ import unittest
 
 import desktops
 import harness
+import score_table
 from game_screen import Sprite, load_bmp
 
 # Client points of the main window.
@@ -30,6 +31,9 @@ class Desktop(harness.E2ETestCase):
     def setUp(self):
         super().setUp()
         self.manager = self.enterContext(desktops.WindowManager(self.display, self.MANAGER))
+        # A manager's start-up can outlast the snake's run to the wall, and one that ate on its
+        # way must not be asked for a name.
+        score_table.write_full(self.workdir)
 
     def start_game(self):
         program = self.start([harness.binary("TANGLEPATH_BINARY")])
@@ -79,14 +83,21 @@ class Desktop(harness.E2ETestCase):
         def heads(image):
             return head.find(image, g.x, g.y)
 
+        def shows_new(image):
+            return all(image.pixel(g.x + NEW_CORNER[0] + x, g.y + NEW_CORNER[1] + y) ==
+                       new[y][x] for y in range(40) for x in range(70))
+
+        self.assertTrue(shows_new(self.display.wait_for_screen(None, shows_new)),
+                        "the New button, pixel for pixel")
+        # A new game, whose snake runs on the screen however long the manager took to show
+        # the window.
+        self.display.click(main, *NEW)
         first = self.display.wait_for_screen(None, heads)
         self.assertEqual(len(heads(first)), 1, "the snake's head on the screen")
-        self.assertTrue(all(first.pixel(g.x + NEW_CORNER[0] + x, g.y + NEW_CORNER[1] + y) ==
-                            new[y][x] for y in range(40) for x in range(70)),
-                        "the New button, pixel for pixel")
         later = self.display.wait_for_screen(
             None, lambda image: heads(image) and heads(image) != heads(first))
-        self.assertNotEqual(heads(later), heads(first), "the head moved on the screen")
+        self.assertTrue(heads(later) and heads(later) != heads(first),
+                        "the head moved on the screen")
         self.save_screenshot(later, "screen")
         self.quit(program)
 
