@@ -26,6 +26,9 @@ SOCKET = "tanglepath-gnome"
 # The shell lets callers that own one of these names take screenshots and list windows.
 SCREENSHOT_NAME = "org.gnome.Screenshot"
 INTROSPECT_NAME = "org.freedesktop.impl.portal.desktop.gnome"
+# How long the shell may take to start, up to its overview and its answers about it: on a
+# loaded machine that took longer than the usual wait.
+SHELL_START = 3 * harness.DEFAULT_TIMEOUT
 LEFT_BUTTON = 0x110  # BTN_LEFT, as evdev names it
 KEYSYMS = {"Shift_L": 0xFFE1, "Escape": 0xFF1B, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53,
            "Down": 0xFF54}
@@ -79,10 +82,9 @@ class Session:
                 ["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
                  f"{harness.SCREEN_WIDTH}x{harness.SCREEN_HEIGHT}", "--wayland-display", SOCKET]
                 + ([] if self.xwayland else ["--no-x11"]))
-            self.bus.wait_for_name("org.gnome.Shell", self.shell)
-            self.bus.wait_for_name("org.gnome.Mutter.RemoteDesktop", self.shell)
-            self.bus.wait_for_name("org.gnome.Shell.Screenshot", self.shell)
-            self.bus.wait_for_name("org.gnome.Shell.Introspect", self.shell)
+            for name in ("org.gnome.Shell", "org.gnome.Mutter.RemoteDesktop",
+                         "org.gnome.Shell.Screenshot", "org.gnome.Shell.Introspect"):
+                self.bus.wait_for_name(name, self.shell, timeout=SHELL_START)
             self._close_overview()
             if self.xwayland:
                 self.x_display, self.x_authority = desktop_scenario.find_xwayland(
@@ -133,9 +135,9 @@ class Session:
         properties = ("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties")
 
         def wait(active):
-            deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-            while self.bus.call(*properties, "Get", "ss",
-                                ("org.gnome.Shell", "OverviewActive"))[0] != active:
+            deadline = time.monotonic() + SHELL_START
+            while self.bus.call(*properties, "Get", "ss", ("org.gnome.Shell", "OverviewActive"),
+                                timeout=SHELL_START)[0] != active:
                 if self.shell.poll() is not None or time.monotonic() > deadline:
                     raise RuntimeError(f"the overview did not {'open' if active else 'close'}")
                 time.sleep(0.02)

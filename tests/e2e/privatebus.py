@@ -256,7 +256,16 @@ class Connection:
         fds, self._fds = self._fds[:count], self._fds[count:]
         return fixed[1], fields, _Reader(rest[header_length - 16:], fds)
 
-    def call(self, destination, path, interface, method, signature="", args=(), fds=()):
+    def call(self, destination, path, interface, method, signature="", args=(), fds=(),
+             timeout=harness.DEFAULT_TIMEOUT):
+        """A method call; waits up to `timeout` s for each part of its reply."""
+        self.socket.settimeout(timeout)
+        try:
+            return self._call(destination, path, interface, method, signature, args, fds)
+        finally:
+            self.socket.settimeout(harness.DEFAULT_TIMEOUT)
+
+    def _call(self, destination, path, interface, method, signature, args, fds):
         self.serial += 1
         body = _Writer()
         for kind, value in zip(_split(signature), args):
