@@ -246,6 +246,9 @@ class Pad(SwayCase):
     (virtual_pads.py says what that covers and what it does not)."""
 
     def test_the_stick_steers_and_the_buttons_open_and_close_the_windows(self):
+        # The steered snake reaches the wall soon, perhaps after a food.
+        table = score_table.write_full(self.workdir)
+        self.session.own(table)
         pads = VirtualPads(self.session.home,
                            self.session.copy_in(harness.binary("TANGLEPATH_E2E_VIRTUAL_PAD")))
         self.session.own(pads.path)
@@ -256,7 +259,9 @@ class Pad(SwayCase):
         pads.connect()
         pads.attach(1)
 
+        # A new game, steered while its snake is young however long the start took.
         head = Sprite("HEAD")
+        self.session.click(window, *NEW_POINT)
         self.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
         pads.axis(1, "lefty", 32767)
         turned = self.wait_for_screen(
@@ -281,8 +286,7 @@ class Pad(SwayCase):
 
         pads.press(1, "back")
         self.assertEqual(self.wait_exit(process), 0, process.errors)
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            self.assertEqual(f.read(), bytes(96))
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
 
 class NewKeyboard(SwayCase):
