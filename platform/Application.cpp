@@ -3,10 +3,12 @@
 #include "platform/Control.h"
 #include "platform/Error.h"
 #include "platform/Form.h"
+#include "platform/ModalPlacement.h"
 #include "platform/Scaling.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +117,7 @@ void Application::RunModal(Form* form) {
     const WindowId owner = below != nullptr ? below->Handle() : kNoWindow;
     backend_.SetModalFor(form->Handle(), owner);
     backend_.ShowWindow(form->Handle(), true);
+    PlaceModal(modalStack_.size() - 1);
     backend_.ActivateWindow(form->Handle());
     form->Activated();
     while (!form->closeRequested_ && !terminated_) {
@@ -330,7 +333,26 @@ void Application::Dispatch(const Event& event) {
     case EventType::PadRemoved:
         pads_.Removed(event.Pad);
         break;
+    case EventType::WorkAreaChanged:
+        // Owners first: each window goes over its owner's new place.
+        for (std::size_t index = 0; index < modalStack_.size(); ++index) {
+            PlaceModal(index);
+        }
+        break;
     }
+}
+
+void Application::PlaceModal(std::size_t index) {
+    const Rect work = backend_.WorkArea();
+    if (work.Empty()) {
+        return;
+    }
+    const Form* owner = index > 0 ? modalStack_[index - 1] : mainForm_;
+    const WindowId window = modalStack_[index]->Handle();
+    const Rect size = backend_.WindowRect(window);
+    const Rect over = owner != nullptr ? backend_.WindowRect(owner->Handle()) : work;
+    const Rect place = PlaceOver(over.Empty() ? work : over, size.Width, size.Height, work);
+    backend_.MoveWindow(window, place.Left, place.Top);
 }
 
 void Application::DispatchClose(const Event& event) {

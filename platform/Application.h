@@ -116,6 +116,8 @@ private:
     // mouse-up, without a click.
     void CancelCapture();
     void UpdateTextInput();
+    // Puts modalStack_[index] over the window below it, where the backend leaves that to us.
+    void PlaceModal(std::size_t index);
 
     Backend& backend_;
     TextRenderer text_;

@@ -48,6 +48,24 @@ public:
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     // Gives the window the keyboard focus and raises it.
     virtual void ActivateWindow(WindowId window) = 0;
+
+    // For a window system that leaves the placing of modal windows to the program (a page,
+    // which has no window manager): the work area and the windows' rectangles in logical
+    // pixels of one plane, and a move there. The layer places each modal window over its
+    // owner when it is shown and again at every WorkAreaChanged. A backend that places them
+    // itself reports an empty work area.
+    virtual Rect WorkArea() { return {}; }
+    virtual Rect WindowRect(WindowId window) {
+        (void)window;
+        return {};
+    }
+    // A window the player has moved since it was shown stays where they put it, as a window
+    // manager keeps a window its user placed.
+    virtual void MoveWindow(WindowId window, int left, int top) {
+        (void)window;
+        (void)left;
+        (void)top;
+    }
     // Hands the window the pixels of `areas` (logical pixels), where the frame differs from
     // what the window shows; the layer hands over the whole frame at each showing, and a
     // window that has lost its pixels since takes the whole frame. The pixels may wait in the

@@ -84,11 +84,12 @@ enum class EventType {
     TouchDown,
     TouchMove,
     TouchUp,
-    TouchCancel, // the system took the stroke over: no tap, no swipe
-    PadDown,     // Pad, PadKey: a pad's button went down
-    PadUp,       // Pad, PadKey
-    PadMotion,   // Pad, Axis, AxisValue
-    PadRemoved,  // Pad: unplugged
+    TouchCancel,     // the system took the stroke over: no tap, no swipe
+    PadDown,         // Pad, PadKey: a pad's button went down
+    PadUp,           // Pad, PadKey
+    PadMotion,       // Pad, Axis, AxisValue
+    PadRemoved,      // Pad: unplugged
+    WorkAreaChanged, // the backend's work area has another size or place (a page's viewport)
 };
 
 // What a backend hands the message loop; the only input type above the backends.

@@ -179,3 +179,64 @@ TEST(Modal, WindowSystemFocusOnADisabledWindowGoesBackToTheModalOne) {
         EXPECT_EQ(rig.Main->Log.size(), c.DialogOpen ? 2u : 1u);
     }
 }
+
+// A window system that leaves placing to the program: each showing goes over the owner, a
+// change of the work area re-places every modal window over its owner's new place, and one
+// the player moved stays where they put it until it is shown again.
+TEST(Modal, PlacedOverTheOwnerWhereTheBackendLeavesItToTheLayer) {
+    ModalRig rig;
+    LoggingForm* small = rig.App.CreateForm<LoggingForm>("Small", 100, 60);
+    rig.Backend.Work = {0, 0, 1000, 800};
+    rig.Backend.Drag(rig.Main->Handle(), 100, 50);    // main 200 x 100 at (100, 50)
+    rig.Backend.MoveWindow(rig.Main->Handle(), 0, 0); // the player's place holds
+    Event workAreaChanged;
+    workAreaChanged.Type = EventType::WorkAreaChanged;
+    const auto at = [&](LoggingForm* form) {
+        const Rect r = rig.Backend.WindowRect(form->Handle());
+        return std::pair{r.Left, r.Top};
+    };
+    std::vector<std::pair<int, int>> seen;
+    rig.Backend.Call(10, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Call(20, [&] { small->ShowModal(); });
+    rig.Backend.Call(30, [&] {
+        seen.push_back(at(rig.Dialog));
+        seen.push_back(at(small));
+        // The work area shrinks: the main window's place is the backend's; the modal windows
+        // follow it, kept inside the new work area.
+        rig.Backend.Work = {0, 0, 250, 800};
+        rig.Backend.Drag(rig.Main->Handle(), 120, 300);
+        rig.Backend.Post(31, workAreaChanged);
+    });
+    rig.Backend.Call(40, [&] {
+        seen.push_back(at(rig.Dialog));
+        seen.push_back(at(small));
+        rig.Backend.Drag(small->Handle(), 7, 9);
+        rig.Backend.Post(41, workAreaChanged);
+    });
+    rig.Backend.Call(50, [&] {
+        seen.push_back(at(small));
+        small->Close();
+    });
+    rig.Backend.Call(60, [&] { small->ShowModal(); }); // over the dialog again
+    rig.Backend.Call(70, [&] {
+        seen.push_back(at(small));
+        small->Close();
+        rig.Dialog->Close();
+    });
+    rig.App.RunUntil([&] { return !rig.Backend.Pending() && !rig.Dialog->Visible(); }, 1000);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
+                        {100, 50}, {150, 70}, {50, 300}, {100, 320}, {7, 9}, {100, 320}}));
+}
+
+TEST(Modal, LeftWhereTheBackendPlacesItWithNoWorkArea) {
+    ModalRig rig;
+    rig.Backend.Drag(rig.Main->Handle(), 100, 50);
+    Rect placed{-1, -1, 0, 0};
+    rig.Backend.Call(10, [&] { rig.Dialog->ShowModal(); });
+    rig.Backend.Call(20, [&] {
+        placed = rig.Backend.WindowRect(rig.Dialog->Handle());
+        rig.Dialog->Close();
+    });
+    rig.App.RunUntil([&] { return !rig.Backend.Pending(); }, 1000);
+    EXPECT_EQ(placed, (Rect{0, 0, 200, 100}));
+}

@@ -53,11 +53,32 @@ void HeadlessBackend::ShowWindow(WindowId window, bool visible) {
     Window& w = At(window);
     if (visible && !w.Visible) {
         ++w.Showings;
+        w.MovedByPlayer = false;
     }
     w.Visible = visible;
     if (!visible && focused_ == window) {
         focused_ = kNoWindow;
     }
+}
+
+Rect HeadlessBackend::WindowRect(WindowId window) {
+    const Window& w = At(window);
+    return {w.Left, w.Top, w.Options.Width * w.Options.Scale, w.Options.Height * w.Options.Scale};
+}
+
+void HeadlessBackend::MoveWindow(WindowId window, int left, int top) {
+    Window& w = At(window);
+    if (!w.MovedByPlayer) {
+        w.Left = left;
+        w.Top = top;
+    }
+}
+
+void HeadlessBackend::Drag(WindowId window, int left, int top) {
+    Window& w = At(window);
+    w.Left = left;
+    w.Top = top;
+    w.MovedByPlayer = true;
 }
 
 void HeadlessBackend::ActivateWindow(WindowId window) {

@@ -26,6 +26,10 @@ public:
         Bitmap Screen;
         int Presents = 0;
         std::vector<Rect> LastAreas; // what the latest present named
+        // Where the window lies in WorkArea's plane; its size is the frame's at its scale.
+        int Left = 0;
+        int Top = 0;
+        bool MovedByPlayer = false; // since its latest showing
     };
 
     int64_t NowMs() override { return now_; }
@@ -35,6 +39,9 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void ActivateWindow(WindowId window) override;
     void SetModalFor(WindowId window, WindowId owner) override { At(window).ModalFor = owner; }
+    Rect WorkArea() override { return Work; }
+    Rect WindowRect(WindowId window) override;
+    void MoveWindow(WindowId window, int left, int top) override;
     void SetDragTest(DragTest test) override { dragTest_ = std::move(test); }
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int, int) override { return DesktopFactor; }
@@ -48,6 +55,10 @@ public:
 
     // What DesktopScale answers.
     int DesktopFactor = 1;
+    // What WorkArea answers: empty, as a backend that places its windows itself.
+    Rect Work;
+    // The player drags a window to (left, top): it stays there until it is shown again.
+    void Drag(WindowId window, int left, int top);
 
     // Scripting, at absolute virtual times; equal times keep the order they were queued in.
     // Mouse positions are window pixels, as a window system reports them.

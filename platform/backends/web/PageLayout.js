@@ -57,22 +57,13 @@ var TanglepathLayout = (() => {
         return {view, scale: side ? beside : above};
     }
 
-    // A window's top-left corner: centred over its owner, or in the viewport, and kept inside
-    // the viewport on every side where it fits.
-    function place(view, width, height, owner) {
-        let left, top;
-        if (owner) {
-            left = owner.left + (owner.width - width) / 2;
-            top = owner.top + (owner.height - height) / 2;
-        } else {
-            left = view.left + (view.width - width) / 2;
-            top = view.top + (view.height - height) / 2;
-        }
-        left = Math.max(view.left, Math.min(left, view.left + view.width - width));
-        top = Math.max(view.top, Math.min(top, view.top + view.height - height));
+    // A window's top-left corner centred in the viewport, kept inside it where it fits.
+    function centre(view, width, height) {
+        const left = Math.max(view.left, view.left + (view.width - width) / 2);
+        const top = Math.max(view.top, view.top + (view.height - height) / 2);
         // Whole CSS pixels at 1:1 keep the game's pixels on the screen's.
         return {left: Math.floor(left), top: Math.floor(top)};
     }
 
-    return {viewport, arrange, place};
+    return {viewport, arrange, centre};
 })();

@@ -68,7 +68,17 @@ EM_JS(int, PageCreateWindow,
 EM_JS(void, PageDestroyWindow, (int id), { TanglepathPage.destroyWindow(id); });
 EM_JS(void, PageShowWindow, (int id, int visible),
       { TanglepathPage.showWindow(id, visible != 0); });
-EM_JS(void, PageActivateWindow, (int id, int owner), { TanglepathPage.activateWindow(id, owner); });
+EM_JS(void, PageActivateWindow, (int id), { TanglepathPage.activateWindow(id); });
+// Fills left, top, width and height.
+EM_JS(void, PageWorkArea, (int32_t * fields), {
+    const area = TanglepathPage.workArea();
+    HEAP32.set([ area.left, area.top, area.width, area.height ], fields >> 2);
+});
+EM_JS(void, PageWindowRect, (int id, int32_t* fields), {
+    const area = TanglepathPage.windowRect(id);
+    HEAP32.set([ area.left, area.top, area.width, area.height ], fields >> 2);
+});
+EM_JS(void, PageMoveWindow, (int id, int x, int y), { TanglepathPage.moveWindow(id, x, y); });
 EM_JS(void, PagePresent, (int id, const uint8_t* rgba, int x, int y, int width, int height), {
     TanglepathPage.present(id, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y,
                            width, height);
@@ -221,15 +231,29 @@ void WebBackend::ShowWindow(WindowId window, bool visible) {
     PageShowWindow(window, visible ? 1 : 0);
 }
 
-void WebBackend::SetModalFor(WindowId window, WindowId owner) {
-    if (Window* found = windows_.Find(window)) {
-        found->ModalFor = owner;
-    }
+void WebBackend::SetModalFor(WindowId, WindowId) {
+    // The layer places a modal window over its owner, and the page keeps the latest window
+    // activated above the others.
 }
 
 void WebBackend::ActivateWindow(WindowId window) {
-    const Window* found = windows_.Find(window);
-    PageActivateWindow(window, found != nullptr ? found->ModalFor : kNoWindow);
+    PageActivateWindow(window);
+}
+
+Rect WebBackend::WorkArea() {
+    int32_t fields[4] = {};
+    PageWorkArea(fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+Rect WebBackend::WindowRect(WindowId window) {
+    int32_t fields[4] = {};
+    PageWindowRect(window, fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+void WebBackend::MoveWindow(WindowId window, int left, int top) {
+    PageMoveWindow(window, left, top);
 }
 
 void WebBackend::Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) {

@@ -30,6 +30,10 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetModalFor(WindowId window, WindowId owner) override;
     void ActivateWindow(WindowId window) override;
+    // The visual viewport and the canvases' places in the game's pixels at the page's scale.
+    Rect WorkArea() override;
+    Rect WindowRect(WindowId window) override;
+    void MoveWindow(WindowId window, int left, int top) override;
     void Present(WindowId window, const Bitmap& frame, std::span<const Rect> areas) override;
     int DesktopScale(int width, int height) override;
     void SetDragTest(DragTest test) override;
@@ -44,9 +48,7 @@ public:
 private:
     bool TakeEvent(Event& event);
 
-    struct Window {
-        WindowId ModalFor = kNoWindow;
-    };
+    struct Window {};
     WindowTable<Window> windows_; // by the page's ids
     DragTest dragTest_;
     // A changed area as the canvas wants it, RGBA bytes row after row.

@@ -8,6 +8,7 @@ Module["printErr"] = (text) => console.error(text);
 var TanglepathPage = (() => {
     // The layer's event types, in the order of platform::EventType.
     const KeyDown = 0, TextInput = 1, MouseDown = 2, MouseUp = 3, MouseMove = 4;
+    const WorkAreaChanged = 17;
 
     const windows = new Map(); // id -> window record
     const queue = [];
@@ -96,18 +97,18 @@ var TanglepathPage = (() => {
         box.appendChild(link);
     }
 
+    // A modal window goes where the program put it (its place in the game's pixels, at the
+    // page's scale) until the player moves it; any other window is centred in the viewport.
     function place(win) {
         if (win.moved) {
             setPosition(win, win.left, win.top);
-            return;
+        } else if (win.at) {
+            setPosition(win, Math.floor(win.at.x * fit), Math.floor(win.at.y * fit));
+        } else {
+            const at = TanglepathLayout.centre(view || TanglepathLayout.viewport(), win.cssWidth,
+                                               win.cssHeight);
+            setPosition(win, at.left, at.top);
         }
-        const owner = windows.get(win.owner);
-        const over = owner && owner.visible ? {left: owner.left, top: owner.top,
-                                               width: owner.cssWidth, height: owner.cssHeight}
-                                            : null;
-        const at = TanglepathLayout.place(view || TanglepathLayout.viewport(), win.cssWidth,
-                                          win.cssHeight, over);
-        setPosition(win, at.left, at.top);
     }
 
     function setPosition(win, left, top) {
@@ -134,8 +135,7 @@ var TanglepathPage = (() => {
     }
 
     function placeAll() {
-        // Owners before the windows above them: ids grow with creation, owners come first.
-        Array.from(windows.values()).sort((a, b) => a.z - b.z).forEach(place);
+        windows.forEach(place);
         placeTextBox();
     }
 
@@ -181,6 +181,7 @@ var TanglepathPage = (() => {
         fit = main ? arranged.scale : 1;
         windows.forEach(sizeWindow);
         placeAll();
+        pushLatest({type: WorkAreaChanged});
     }
 
     function topmost() {
@@ -451,7 +452,7 @@ var TanglepathPage = (() => {
             frame.width = width;
             frame.height = height;
             const win = {id, canvas, frame, frameContext: frame.getContext("2d", {alpha: false}),
-                         width, height, scale, isMain, factor: 0, visible: false, owner: 0,
+                         width, height, scale, isMain, factor: 0, visible: false, at: null,
                          z: ++topZ, left: 0, top: 0};
             windows.set(id, win);
             document.body.appendChild(canvas);
@@ -483,13 +484,11 @@ var TanglepathPage = (() => {
             const win = windows.get(id);
             if (win) {
                 if (visible && !win.visible) {
-                    win.moved = false; // each showing of a modal window is centred on its owner
+                    win.moved = false; // each showing goes where the program puts it
+                    win.at = null;
                 }
                 win.visible = visible;
                 win.canvas.hidden = !visible;
-                if (!visible) {
-                    win.owner = 0;
-                }
                 place(win);
                 placeTextBox();
             }
@@ -505,12 +504,41 @@ var TanglepathPage = (() => {
             }
         },
 
-        activateWindow(id, owner) {
+        activateWindow(id) {
             const win = windows.get(id);
             if (win) {
-                win.owner = owner;
                 win.z = ++topZ;
                 win.canvas.style.zIndex = win.z;
+            }
+        },
+
+        // The visual viewport in the game's pixels at the page's scale, whole pixels inside it:
+        // where the program places its modal windows.
+        workArea() {
+            const v = view || TanglepathLayout.viewport();
+            const left = Math.ceil(v.left / fit - 1e-6), top = Math.ceil(v.top / fit - 1e-6);
+            return {left, top, width: Math.floor((v.left + v.width) / fit + 1e-6) - left,
+                    height: Math.floor((v.top + v.height) / fit + 1e-6) - top};
+        },
+
+        // A window's place and size in the work area's pixels.
+        windowRect(id) {
+            const win = windows.get(id);
+            if (!win) {
+                return {left: 0, top: 0, width: 0, height: 0};
+            }
+            const at = win.at && !win.moved ? win.at
+                                            : {x: Math.round(win.left / fit),
+                                               y: Math.round(win.top / fit)};
+            return {left: at.x, top: at.y, width: win.width * win.scale,
+                    height: win.height * win.scale};
+        },
+
+        // A window the player has dragged since its showing stays where they put it.
+        moveWindow(id, x, y) {
+            const win = windows.get(id);
+            if (win && !win.moved) {
+                win.at = {x, y};
                 place(win);
                 placeTextBox();
             }
