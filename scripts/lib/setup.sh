@@ -31,7 +31,7 @@ WINDOWS_PACKAGES=(mingw-w64 googletest wine wine32:i386 wine64 xclip)
 # The installer cpack makes of the Windows build.
 WINDOWS_PACKAGES+=(nsis)
 # Packages of the WebAssembly build, and of the browser its tests drive.
-WEB_PACKAGES=(cmake make emscripten node-acorn binaryen python3)
+WEB_PACKAGES=(cmake make emscripten nodejs node-acorn binaryen python3)
 BROWSER_PACKAGES=(chromium)
 
 ensure_packages() {

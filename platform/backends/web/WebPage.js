@@ -21,59 +21,12 @@ var TanglepathPage = (() => {
     let textInput = false;
     let clipboard = "";
     let errorShown = false;
-    let waiter = null;
-    let waitTimer = 0;
     let fit = 1; // CSS pixels per pixel of the game, the same for every window
     let view = null; // the visual viewport the windows are placed in
     let textBox = null;
 
-    // Timers fire late, often by more than a millisecond, and browsers clamp a nested
-    // setTimeout to 4 ms. A long wait rests on a timer set for just past the deadline: a
-    // millisecond late costs a timer of that length nothing. A short one sleeps on a timer to
-    // half a millisecond before the deadline when there is room for one of a millisecond, and
-    // messages to ourselves, neither clamped nor coarse, cover the rest, so that a 2 ms timer
-    // keeps its rate: spinning on messages all the way burns a core, and a renderer that does
-    // is stalled for milliseconds more often than one that sleeps. Waking through a message
-    // also keeps the next wait's timer from counting as nested. Without a deadline nothing
-    // runs until an event comes.
-    const kLongWaitMs = 10;
-    const kTimerMarginMs = 0.5;
-    const channel = new MessageChannel();
-    let deadline = -1;
-    let messagePosted = false;
-    channel.port1.onmessage = () => {
-        messagePosted = false;
-        if (waiter && (queue.length || (deadline >= 0 && performance.now() >= deadline))) {
-            const resume = waiter;
-            waiter = null;
-            deadline = -1;
-            resume();
-        } else if (waiter && deadline >= 0) {
-            approach();
-        }
-    };
-    function postMessageToSelf() {
-        if (!messagePosted) {
-            messagePosted = true;
-            channel.port2.postMessage(0);
-        }
-    }
-    function approach() {
-        const left = deadline - performance.now();
-        if (left >= kLongWaitMs) {
-            waitTimer = setTimeout(approach, Math.ceil(left));
-        } else if (left >= kTimerMarginMs + 1) {
-            waitTimer = setTimeout(approach, Math.floor(left - kTimerMarginMs));
-        } else {
-            postMessageToSelf();
-        }
-    }
-    function wake() {
-        if (waiter) {
-            clearTimeout(waitTimer);
-            postMessageToSelf();
-        }
-    }
+    const waits = TanglepathWait(() => queue.length > 0);
+    const wake = waits.wake;
 
     function status(error) {
         let box = document.getElementById("tp-status");
@@ -259,59 +212,23 @@ var TanglepathPage = (() => {
         },
     });
 
-    const namedKeys = {
-        Backspace: 8, Tab: 9, Enter: 13, Escape: 27, " ": 32, PageUp: 33, PageDown: 34, End: 35,
-        Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45,
-        Delete: 46, Shift: 16, Control: 17, Alt: 18, Pause: 19, CapsLock: 20,
-    };
-    const punctuation = {
-        Semicolon: 186, Equal: 187, Comma: 188, Minus: 189, Period: 190, Slash: 191,
-        Backquote: 192, BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222,
-    };
-    // Keypad keys with Num Lock off arrive as the navigation keys printed on them.
-    const keypad = {NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDecimal: 110,
-                    NumpadDivide: 111};
-
-    // The virtual-key code of a key, or 0 for keys the windows have no use for.
-    function virtualKey(e) {
-        if (e.key.length === 1 && /[a-z]/i.test(e.key)) {
-            return e.key.toUpperCase().charCodeAt(0);
-        }
-        if (/^Digit[0-9]$/.test(e.code)) {
-            return 48 + Number(e.code[5]);
-        }
-        if (/^Numpad[0-9]$/.test(e.code) && /^[0-9]$/.test(e.key)) {
-            return 96 + Number(e.key);
-        }
-        if (/^F([1-9]|1[0-2])$/.test(e.key)) {
-            return 111 + Number(e.key.slice(1));
-        }
-        if (e.key in namedKeys) {
-            return namedKeys[e.key];
-        }
-        if (e.code in keypad && e.key.length === 1) {
-            return keypad[e.code];
-        }
-        return punctuation[e.code] || 0;
-    }
-
-    // Keys the page would otherwise act on: scrolling, focus moves, going back.
-    const pageKeys = new Set([8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 46]);
+    const keys = TanglepathKeys;
+    const kCtrl = 2; // in shiftOf's bits
 
     function onKeyDown(e) {
         if (e.isComposing || e.keyCode === 229 || errorShown) {
             return; // the input method owns the key
         }
         const win = topmost();
-        const key = virtualKey(e);
+        const key = keys.virtualKey(e.key, e.code);
         if (!win || key === 0) {
             return;
         }
-        if (textInput && key === 86 && (e.ctrlKey || e.metaKey)) {
+        if (textInput && key === keys.paste && (e.ctrlKey || e.metaKey)) {
             return; // the paste event brings the text, then the key
         }
         const typing = textInput && e.key.length === 1 && !e.ctrlKey && !e.metaKey;
-        if (!typing && (pageKeys.has(key) || e.ctrlKey)) {
+        if (!typing && (keys.pageKeys.has(key) || e.ctrlKey)) {
             e.preventDefault();
         }
         push({type: KeyDown, window: win.id, key, shift: shiftOf(e)});
@@ -346,7 +263,7 @@ var TanglepathPage = (() => {
         textBox.addEventListener("beforeinput", (e) => {
             const win = topmost();
             if (win && e.inputType === "deleteContentBackward") {
-                push({type: KeyDown, window: win.id, key: 8, shift: 0});
+                push({type: KeyDown, window: win.id, key: keys.vk.Back, shift: 0});
             }
         });
         textBox.addEventListener("compositionend", (e) => {
@@ -360,7 +277,7 @@ var TanglepathPage = (() => {
             clipboard = e.clipboardData ? e.clipboardData.getData("text") : "";
             const win = topmost();
             if (win) {
-                push({type: KeyDown, window: win.id, key: 86, shift: 2});
+                push({type: KeyDown, window: win.id, key: keys.paste, shift: kCtrl});
             }
         });
         document.body.appendChild(textBox);
@@ -410,22 +327,10 @@ var TanglepathPage = (() => {
 
     return {
         start,
-        wake,
 
         // Resolves when an event is queued or the clock (performance.now) reaches until;
         // until < 0 waits for an event only.
-        wait(until) {
-            if (queue.length) {
-                return Promise.resolve();
-            }
-            return new Promise((resolve) => {
-                waiter = resolve;
-                deadline = until;
-                if (deadline >= 0) {
-                    approach();
-                }
-            });
-        },
+        wait: waits.wait,
 
         take() {
             return queue.shift() || null;
