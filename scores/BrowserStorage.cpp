@@ -9,6 +9,7 @@ namespace scores {
 
 namespace {
 
+// Also the name of the database the page opens early (index.html).
 constexpr const char* kStorageDirectory = "/tanglepath";
 
 // The JavaScript below goes through the C++ preprocessor and the formatter: no => or ===.
