@@ -91,6 +91,33 @@ class Phone:
 class PhonePortrait(Phone, GameTestCase):
     device = (390, 844, 3, True)
 
+    def test_about_follows_its_owner_when_the_phone_turns(self):
+        """Turned to landscape, the page re-scales while the modal loop waits, and the program
+        places About again."""
+        owner = self.start_game()
+        self.tap("Tanglepath", *ABOUT)
+        self.page.wait_window("About")
+        width, height, scale, touch = self.device
+        self.page.emulate(height, width, scale, touch)
+        deadline = time.time() + 10
+        while self.page.viewport() != [height, width] and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.page.viewport(), [height, width], "the phone turned")
+
+        def centred():
+            main, about = self.page.window("Tanglepath"), self.page.window("About")
+            return (abs(about["left"] + about["width"] / 2 - main["left"] - main["width"] / 2)
+                    <= 1 and abs(about["top"] + about["height"] / 2 - main["top"] -
+                                 main["height"] / 2) <= 1 and main != owner)
+        deadline = time.time() + 10
+        while not centred() and time.time() < deadline:
+            time.sleep(0.05)
+        main, about = self.page.window("Tanglepath"), self.page.window("About")
+        self.assertTrue(centred(), f"About {about} over the turned page's {main}")
+        self.assertTrue(inside(about, self.page.visual_viewport()))
+        self.tap("About", 52 + 37, 234 + 19)
+        self.page.wait_gone("About")
+
     def test_a_tap_on_the_name_box_focuses_the_text_input_in_the_tap(self):
         self.start_game()
         self.play_until_a_food_is_eaten()
