@@ -87,13 +87,10 @@ class Phone:
         # new game.
         self.wait_head(lambda head: head[1] == first[1], "a new game from the start")
 
-
-class PhonePortrait(Phone, GameTestCase):
-    device = (390, 844, 3, True)
-
     def test_about_follows_its_owner_when_the_phone_turns(self):
-        """Turned to landscape, the page re-scales while the modal loop waits, and the program
-        places About again."""
+        """Turned either way, the page re-scales while the modal loop waits and the program places
+        About again; the browser keeps its zoom at 1 though the windows of the old layout
+        overflowed the turned screen for a moment."""
         owner = self.start_game()
         self.tap("Tanglepath", *ABOUT)
         self.page.wait_window("About")
@@ -117,6 +114,10 @@ class PhonePortrait(Phone, GameTestCase):
         self.assertTrue(inside(about, self.page.visual_viewport()))
         self.tap("About", 52 + 37, 234 + 19)
         self.page.wait_gone("About")
+
+
+class PhonePortrait(Phone, GameTestCase):
+    device = (390, 844, 3, True)
 
     def test_a_tap_on_the_name_box_focuses_the_text_input_in_the_tap(self):
         self.start_game()
