@@ -82,10 +82,12 @@ class MainWindow(harness.E2ETestCase):
         self.assertEqual(program.stderr().strip(), "Cannot open output file.")
 
     def test_exit_button_quits_and_writes_the_table(self):
+        # A slow start may give the snake time to eat; a name prompt would take the click.
+        table = score_table.write_full(self.workdir)
         program, window = self.start_game()
         self.display.click(window, 527 + 35, 369 + 20)
         self.assertEqual(program.wait(), 0)
-        self.assertEqual(os.path.getsize(self.score_file()), 96)
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
 
 if __name__ == "__main__":

@@ -17,8 +17,9 @@ import zipfile
 
 import downloads
 import harness
+import score_table
 import shell_link
-from game_screen import Sprite, load_bmp, scaled_mismatch
+from game_screen import NEW_POINT, Sprite, load_bmp, scaled_mismatch
 import test_about
 import test_main_window
 import test_recording
@@ -122,11 +123,13 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
 
     def prepared_table(self):
         """Every byte that a text-mode file would change: CR LF, ^Z (end of file) and FF FF,
-        in names and in points (2573 is 0D 0A, 26 is 1A 00)."""
+        in names and in points (2573 is 0D 0A, 6682 is 1A 1A, 3354 is 1A 0D). Every entry holds
+        more points than a snake left alone can score on its way to the wall, so a game that
+        ends by itself neither asks for a name nor changes the table."""
         names = [b"\r\n\x1a\xff\xff\r\n\x1a\xff\x00", b"A\x1aB\r\nC\x00\x00\x00\x00",
                  b"\n\n\n\n\n\n\n\n\n\n", b"\xff" * 10, b"Ada\x00\x00\x00\x00\x00\x00\x00",
                  b"\r" * 10, b"\x1a" * 10, b"Z\x00\x00\x00\x00\x00\x00\x00\x00\x00"]
-        points = [65535, 2573, 2570, 2573, 26, 13, 10, 1]
+        points = [65535, 2573, 2570, 2573, 6682, 3354, 3338, 2586]
         return b"".join(name + p.to_bytes(2, "little") for name, p in zip(names, points))
 
     def shows_picture(self, image, name, left, top):
@@ -135,6 +138,8 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
                    for y, row in enumerate(rows) for x, colour in enumerate(row))
 
     def test_buttons_show_their_pictures_and_a_press_dragged_away_is_no_click(self):
+        # The snake of the start reaches the wall meanwhile, perhaps after a food.
+        table = score_table.write_full(self.workdir)
         program, window = self.start_game()
         buttons = {"NEW": 248, "SCORE": 289, "ABOUT": 329, "EXIT": 369}
         image = self.display.wait_for_screen(
@@ -158,8 +163,11 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         self.assertEqual(self.display.find_windows(name="^About$", timeout=0, count=0), [])
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
     def test_a_drag_on_the_frame_moves_the_window_and_the_about_box_follows(self):
+        # The snake of the start reaches the wall meanwhile, perhaps after a food.
+        table = score_table.write_full(self.workdir)
         program, window = self.start_game()
         start = self.display.geometry(window)
         x, y = start.x + 3, start.y + 3  # the frame around the board
@@ -180,6 +188,7 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
         self.assertTrue(program.running())
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
     def test_escape_leaves_the_table_byte_for_byte(self):
         table = self.prepared_table()
@@ -415,11 +424,15 @@ class XInputPads(UnderWine, harness.E2ETestCase):
             f.write("".join(f"{c} {p} {b:x} {x} {y}\n" for c, p, b, x, y in self.slots))
         os.replace(self.states + ".new", self.states)
 
-    def press(self, slot, button):
+    def hold_until_shown(self, window, slot, button, picture, corner):
+        """Holds a button until the window shows its pressed picture at `corner`, then lets it
+        go: the game has read the press, however long the machine took to run it."""
+        pressed = load_bmp(picture)
         self.write(slot, buttons=button)
-        time.sleep(0.2)  # longer than the game reads a connected pad
+        held = self.display.wait_for_screen(
+            window, lambda image: scaled_mismatch(image, *corner, pressed, 1) is None)
+        self.assertIsNone(scaled_mismatch(held, *corner, pressed, 1), picture + " while held")
         self.write(slot, buttons=0)
-        time.sleep(0.2)
 
     def start_game(self):
         folder = os.path.join(self.workdir, "game")
@@ -434,9 +447,13 @@ class XInputPads(UnderWine, harness.E2ETestCase):
         return program, self.display.find_window(name="^Tanglepath$")
 
     def test_buttons_and_the_stick_of_a_pad_connected_at_start(self):
+        # The steered snake reaches the wall soon, perhaps after a food.
+        table = score_table.write_full(self.workdir)
         self.write(0, connected=1)
         program, window = self.start_game()
+        # A new game, steered while its snake is young however long the start took.
         head = Sprite("HEAD")
+        self.display.click(window, *NEW_POINT)
         self.display.wait_for_screen(window, lambda image: len(head.find(image)) == 1)
         self.write(0, y=-30000)  # down, as XInput's up-positive stick has it
         turned = self.display.wait_for_screen(
@@ -444,7 +461,7 @@ class XInputPads(UnderWine, harness.E2ETestCase):
         self.assertGreater(head.find(turned)[0][1], 11, "the stick turned the snake down")
         self.write(0, y=0)
 
-        self.press(0, self.X)
+        self.hold_until_shown(window, 0, self.X, "ABOUT2", (527, 329))
         about = self.display.find_window(name="^About$")
         self.write(0, buttons=self.A)
         ok = load_bmp("OK2")
@@ -453,27 +470,27 @@ class XInputPads(UnderWine, harness.E2ETestCase):
         self.assertIsNone(scaled_mismatch(held, 52, 234, ok, 1), "OK pressed while A is held")
         self.write(0, buttons=0)
         self.display.wait_gone(about)
-        self.press(0, self.BACK)
+        self.hold_until_shown(window, 0, self.BACK, "EXIT2", (527, 369))
         self.assertEqual(program.wait(), 0)
-        with open(os.path.join(self.workdir, "hsco.dat"), "rb") as f:
-            self.assertEqual(f.read(), bytes(96))
+        self.assertTrue(score_table.saved_again(table), "the table written")
 
     def test_a_pad_plugged_in_later_and_one_unplugged(self):
+        # The snake of the start reaches the wall meanwhile, perhaps after a food.
+        table = score_table.write_full(self.workdir)
         program, window = self.start_game()
+        # Empty slots are looked at every few seconds; a button held when the pad is first
+        # seen counts as pressed then.
         self.write(2, connected=1)
-        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-        # Empty slots are looked at every few seconds: press Y until the pad is seen.
-        while not self.display.find_windows(name="^Form3$", timeout=0, count=0):
-            self.assertLess(time.monotonic(), deadline, "the pad plugged in was never seen")
-            self.press(2, self.Y)
-        self.write(3, connected=1)
+        self.hold_until_shown(window, 2, self.Y, "SCORE2", (527, 289))
+        scores = self.display.find_window(name="^Form3$")
         self.write(2, connected=0)  # unplugged: nothing else changes
         time.sleep(0.3)
-        scores = self.display.find_window(name="^Form3$")
-        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-        while self.display.find_windows(name="^Form3$", timeout=0, count=0):
-            self.assertLess(time.monotonic(), deadline, "the second pad was never seen")
-            self.press(3, self.B)
+        self.assertTrue(self.display.find_windows(name="^Form3$", timeout=0, count=0),
+                        "the high-score window stays when a pad goes")
+        self.write(3, connected=1, buttons=self.B)
+        self.display.wait_gone(scores)
+        self.write(3, buttons=0)
         self.assertTrue(program.running())
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
+        self.assertTrue(score_table.saved_again(table), "the table written")
