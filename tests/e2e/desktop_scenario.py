@@ -7,12 +7,11 @@ player sees them."""
 
 import os
 import re
-import signal
 import time
 
 import harness
 import score_table
-from game_screen import GameOver, Sprite, load_bmp
+from game_screen import GameOver, Sprite, find_window, load_bmp
 
 # Client points and pictures of the main window.
 PICTURES = {"NEW1": (527, 248), "SCORE1": (527, 289), "ABOUT1": (527, 329), "EXIT1": (527, 369)}
@@ -26,21 +25,6 @@ ABOUT_SIZE = (450, 300)
 # Lines of the Wayland client library's own log (WAYLAND_DEBUG), which the game's stderr
 # carries when a test asks for it.
 CLIENT_LOG = re.compile(r"\[\s*\d+\.\d+\] ")
-
-
-def find_window(image, picture, corner):
-    """The top-left screen point of a window that shows `picture` with its top-left pixel at
-    client point `corner`, found by the picture's middle row; None while none shows it."""
-    rows = load_bmp(picture)
-    middle = len(rows) // 2
-    wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:-5])
-    found = image.rgb.find(wanted)
-    while found >= 0 and found % 3 != 0:
-        found = image.rgb.find(wanted, found + 1)
-    if found < 0:
-        return None
-    x, y = found // 3 % image.width, found // 3 // image.width
-    return x - 5 - corner[0], y - middle - corner[1]
 
 
 def crop(image, area):
@@ -61,13 +45,28 @@ def shows_picture(image, origin, picture, corner):
 
 
 class Scenario:
-    """Mixed into a test case whose setUp makes `self.session` and `self.workdir`."""
+    """Mixed into a test case: `make_session` gives the desktop's session, entered for each
+    test, whose home holds the game's working directory."""
 
     # Where the compositor puts the About window over the main window: centred, or (GNOME's
     # modal dialogs, which programs do not place themselves) centred across only.
     ABOUT_CENTRED_DOWN = True
     # How far from the exact centre the compositor's own arithmetic may put it.
     CENTRE_SLACK = 0
+
+    def make_session(self):
+        raise NotImplementedError
+
+    def setUp(self):
+        self.session = self.make_session().__enter__()
+        self.addCleanup(self.stop_session)
+        self.workdir = os.path.join(self.session.home, "work")
+        os.mkdir(self.workdir)
+        self.write_table()
+
+    def stop_session(self):
+        self.session.__exit__(None, None, None)
+        self.assertEqual(self.session.left_behind, [], "processes left behind")
 
     def arrived(self, game, x, y, origin):
         """A condition that holds once the compositor has the pointer at screen point (x, y)
@@ -114,7 +113,7 @@ class Scenario:
         image.save_png(os.path.join(folder, f"{self.id()}.{label}.png"))
 
     def run_scenario(self, game):
-        """Plays the scenario on a game started in `self.workdir` after `write_table`."""
+        """Plays the scenario on a game started in `self.workdir`."""
         head, over = Sprite("HEAD"), GameOver()
         sizes = self.wait_for("no main window", lambda: "Tanglepath" in self.window_sizes()
                               and self.window_sizes())
@@ -213,37 +212,10 @@ class Scenario:
         self.table = score_table.write_full(self.workdir)
 
 
-def processes_in(folder):
-    """(pid, command line) of every live process whose runtime directory is `folder`."""
-    wanted = b"XDG_RUNTIME_DIR=" + folder.encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", "rb") as f:
-                if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":
-                    continue
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if wanted not in f.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-        except (FileNotFoundError, ProcessLookupError, PermissionError, IndexError):
-            continue
-        found.append((int(entry), command))
-    return found
-
-
 def stop_processes_in(folder):
-    """Kills every process that processes_in finds; returns their command lines."""
-    left = processes_in(folder)
-    for pid, _ in left:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-    return [command for _, command in left]
+    """Kills every live process whose runtime directory is `folder`; returns their command
+    lines."""
+    return harness.kill_found(harness.processes_with("XDG_RUNTIME_DIR=" + folder))
 
 
 def find_xwayland(parent):

@@ -60,6 +60,21 @@ def scaled_mismatch(image, left, top, rows, scale):
     return None
 
 
+def find_window(image, picture, corner):
+    """The top-left screen point of a window that shows `picture` with its top-left pixel at
+    client point `corner`, found by the picture's middle row; None while none shows it."""
+    rows = load_bmp(picture)
+    middle = len(rows) // 2
+    wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:-5])
+    found = image.rgb.find(wanted)
+    while found >= 0 and found % 3 != 0:
+        found = image.rgb.find(wanted, found + 1)
+    if found < 0:
+        return None
+    x, y = found // 3 % image.width, found // 3 // image.width
+    return x - 5 - corner[0], y - middle - corner[1]
+
+
 class GameOver:
     """The game-over banner, recognised on the board by its middle row."""
 

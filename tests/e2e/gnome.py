@@ -12,8 +12,6 @@ interface, as GNOME's own screen sharing and screenshot tools get them.
 import os
 import shutil
 import subprocess
-import tempfile
-import threading
 import time
 
 import desktop_scenario
@@ -58,8 +56,7 @@ class Session:
         self.left_behind = []
 
     def __enter__(self):
-        self.home = tempfile.mkdtemp(prefix="tanglepath-gnome-")
-        os.chmod(self.home, 0o700)
+        self.home = harness.private_folder("tanglepath-gnome-")
         # The shell tells once, in a notification over the top of the screen, that it cannot
         # lock the screen without GNOME's display manager: told already.
         data = os.path.join(self.home, ".local", "share", "gnome-shell")
@@ -96,10 +93,7 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self._processes):
-            harness._kill_group(process)
-            if process.stderr is not None:
-                process.stderr.close()
+        harness.stop_processes(self._processes)
         self._processes = []
         if self.home is not None:
             # What the shell started and left running (Xwayland, say) is stopped, and named.
@@ -179,15 +173,7 @@ class Session:
                 extra["XAUTHORITY"] = self.x_authority
         extra.update(env or {})
         process = self._spawn(args, extra, cwd=cwd, stderr=subprocess.PIPE)
-        process.errors = []
-
-        def read():
-            for line in process.stderr:
-                process.errors.append(line.decode(errors="replace").rstrip("\n"))
-
-        process.reader = threading.Thread(target=read, daemon=True)
-        process.reader.start()
-        return process
+        return harness.collect_errors(process)
 
     # Windows and pixels.
 

@@ -69,6 +69,70 @@ def _kill_group(process, grace=2.0):
     process.wait()
 
 
+def stop_processes(processes):
+    """Ends processes started in sessions of their own, the last started first, and closes the
+    pipes to them."""
+    for process in reversed(processes):
+        _kill_group(process)
+        for stream in (process.stdin, process.stdout, process.stderr):
+            if stream is not None:
+                stream.close()
+
+
+def collect_errors(process):
+    """Gathers the lines a process started with stderr=PIPE writes there, as they come, in
+    process.errors; process.reader is the thread that reads them. Returns the process."""
+    process.errors = []
+
+    def read():
+        for line in process.stderr:
+            process.errors.append(line.decode(errors="replace").rstrip("\n"))
+
+    process.reader = threading.Thread(target=read, daemon=True)
+    process.reader.start()
+    return process
+
+
+def start_server(command, name, detail=lambda: "", **popen):
+    """Starts a server in a session of its own that writes one line to a descriptor once it
+    serves: `command(fd)` gives its command line. Returns the process and that line, stripped;
+    raises, with `detail()` in the message, when the server ends or says nothing in time."""
+    ready_read, ready_write = os.pipe()
+    process = None
+    try:
+        process = subprocess.Popen(command(ready_write), pass_fds=(ready_write,),
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **popen)
+        os.close(ready_write)
+        ready_write = None
+        line = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not line.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([ready_read], [], [], remaining)[0]:
+                raise RuntimeError(f"{name} did not start{detail()}")
+            part = os.read(ready_read, 256)
+            if not part:
+                raise RuntimeError(f"{name} exited{detail()}")
+            line += part
+        return process, line.decode().strip()
+    except BaseException:
+        if process is not None:
+            _kill_group(process)
+        raise
+    finally:
+        os.close(ready_read)
+        if ready_write is not None:
+            os.close(ready_write)
+
+
+def private_folder(prefix):
+    """A new temporary folder that only this user may enter: a session's home and runtime
+    directory."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    os.chmod(folder, 0o700)
+    return folder
+
+
 class Image:
     """A screenshot: rows of (r, g, b) bytes."""
 
@@ -157,15 +221,14 @@ def _state_and_start(pid):
     return fields[0], int(fields[19])
 
 
-def processes_on_display(name, server):
-    """(pid, command line) of every live process started since the X server `server` whose
-    environment names its display. Older ones belong to an earlier server of the same
-    number."""
-    wanted = b"DISPLAY=" + name.encode()
-    since = _state_and_start(server)[1]
+def processes_with(setting, since=0, skip=()):
+    """(pid, command line) of every live process but this one and those in `skip`, started at
+    or after `since` (clock ticks since boot), whose environment holds `setting`
+    ("NAME=value")."""
+    wanted = setting.encode()
     found = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) in (server, os.getpid()):
+        if not entry.isdigit() or int(entry) in (*skip, os.getpid()):
             continue
         try:
             state, started = _state_and_start(entry)
@@ -182,15 +245,26 @@ def processes_on_display(name, server):
     return found
 
 
-def stop_processes_on_display(name, server):
-    """Kills every process that processes_on_display finds; returns their command lines."""
-    left = processes_on_display(name, server)
-    for pid, _ in left:
+def kill_found(found):
+    """Kills the processes of a processes_with list; returns their command lines."""
+    for pid, _ in found:
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-    return [command for _, command in left]
+    return [command for _, command in found]
+
+
+def processes_on_display(name, server):
+    """(pid, command line) of every live process started since the X server `server` whose
+    environment names its display. Older ones belong to an earlier server of the same
+    number."""
+    return processes_with("DISPLAY=" + name, _state_and_start(server)[1], (server,))
+
+
+def stop_processes_on_display(name, server):
+    """Kills every process that processes_on_display finds; returns their command lines."""
+    return kill_found(processes_on_display(name, server))
 
 
 class Display:
@@ -206,40 +280,22 @@ class Display:
         self._last_click = 0.0
 
     def __enter__(self):
-        self._runtime = tempfile.mkdtemp(prefix="tanglepath-e2e-run-")
-        os.chmod(self._runtime, 0o700)
+        self._runtime = private_folder("tanglepath-e2e-run-")
         self._log = tempfile.TemporaryFile()
-        ready_read, ready_write = os.pipe()
         try:
             # -displayfd lets the server pick a free display itself, without a race between
             # parallel tests, and tells us which one once it accepts connections. -noreset:
             # otherwise the server resets when its last client leaves, and a program started
             # next finds no display while it does.
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0",
-                 f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=self._log,
-                stderr=subprocess.STDOUT, start_new_session=True)
-            os.close(ready_write)
-            ready_write = None
-            number = b""
-            deadline = time.monotonic() + DEFAULT_TIMEOUT
-            while not number.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0 or not select.select([ready_read], [], [], remaining)[0]:
-                    raise RuntimeError("Xvfb did not start: " + self.server_log())
-                part = os.read(ready_read, 16)
-                if not part:
-                    raise RuntimeError("Xvfb exited: " + self.server_log())
-                number += part
-            self.name = ":" + number.decode().strip()
+            self.process, number = start_server(
+                lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0",
+                            f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                "Xvfb", lambda: ": " + self.server_log(), stdout=self._log,
+                stderr=subprocess.STDOUT)
+            self.name = ":" + number
         except BaseException:
             self.__exit__(None, None, None)
             raise
-        finally:
-            os.close(ready_read)
-            if ready_write is not None:
-                os.close(ready_write)
         return self
 
     def __exit__(self, *exc):

@@ -12,7 +12,6 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 import threading
 import time
 
@@ -55,8 +54,7 @@ class Session:
         self._scripts = 0
 
     def __enter__(self):
-        self.home = tempfile.mkdtemp(prefix="tanglepath-kwin-")
-        os.chmod(self.home, 0o700)
+        self.home = harness.private_folder("tanglepath-kwin-")
         try:
             self.bus = privatebus.Bus(self.home, "session").__enter__()
             # The installed binary carries a file capability (to raise its own limits), which a
@@ -89,11 +87,7 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self._processes):
-            harness._kill_group(process)
-            for stream in (process.stdin, process.stdout, process.stderr):
-                if stream is not None:
-                    stream.close()
+        harness.stop_processes(self._processes)
         self._processes = []
         if self.home is not None:
             self.left_behind = desktop_scenario.stop_processes_in(self.home)
@@ -133,15 +127,7 @@ class Session:
             extra = {"DISPLAY": self.x_display, "XAUTHORITY": self.x_authority or ""}
         extra.update(env or {})
         process = self._spawn(args, extra, cwd=cwd, stderr=subprocess.PIPE)
-        process.errors = []
-
-        def read():
-            for line in process.stderr:
-                process.errors.append(line.decode(errors="replace").rstrip("\n"))
-
-        process.reader = threading.Thread(target=read, daemon=True)
-        process.reader.start()
-        return process
+        return harness.collect_errors(process)
 
     # Windows and pixels.
 
@@ -227,8 +213,7 @@ class X11Session:
         self._processes = []
 
     def __enter__(self):
-        self.home = tempfile.mkdtemp(prefix="tanglepath-kwin-x11-")
-        os.chmod(self.home, 0o700)
+        self.home = harness.private_folder("tanglepath-kwin-x11-")
         try:
             self.display = harness.Display().__enter__()
             self.bus = privatebus.Bus(self.home, "session").__enter__()
@@ -242,10 +227,7 @@ class X11Session:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self._processes):
-            harness._kill_group(process)
-            if process.stderr is not None:
-                process.stderr.close()
+        harness.stop_processes(self._processes)
         self._processes = []
         if self.display is not None:
             self.left_behind = harness.stop_processes_on_display(self.display.name,
@@ -273,15 +255,7 @@ class X11Session:
 
     def start(self, args, cwd, env=None):
         process = self._spawn(args, env, cwd=cwd, stderr=subprocess.PIPE)
-        process.errors = []
-
-        def read():
-            for line in process.stderr:
-                process.errors.append(line.decode(errors="replace").rstrip("\n"))
-
-        process.reader = threading.Thread(target=read, daemon=True)
-        process.reader.start()
-        return process
+        return harness.collect_errors(process)
 
     def windows(self):
         found = []

@@ -13,7 +13,6 @@ that the test would have to stop.
 
 import array
 import os
-import select
 import socket
 import struct
 import subprocess
@@ -311,34 +310,15 @@ class Bus:
         config = os.path.join(self.folder, f"{self.name}.conf")
         with open(config, "w") as f:
             f.write(CONFIG.format(folder=self.folder))
-        ready_read, ready_write = os.pipe()
         try:
-            self.process = subprocess.Popen(
-                ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
-                 f"--print-address={ready_write}"],
-                pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, start_new_session=True)
-            os.close(ready_write)
-            ready_write = None
-            address = b""
-            deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
-            while not address.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0 or not select.select([ready_read], [], [], remaining)[0]:
-                    raise RuntimeError("dbus-daemon did not start")
-                part = os.read(ready_read, 256)
-                if not part:
-                    raise RuntimeError("dbus-daemon exited")
-                address += part
-            self.address = address.decode().strip()
+            self.process, self.address = harness.start_server(
+                lambda fd: ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
+                            f"--print-address={fd}"],
+                "dbus-daemon", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.connection = Connection(self.address)
         except BaseException:
             self.__exit__(None, None, None)
             raise
-        finally:
-            os.close(ready_read)
-            if ready_write is not None:
-                os.close(ready_write)
         return self
 
     def __exit__(self, *exc):

@@ -15,8 +15,6 @@ import pwd
 import re
 import shutil
 import subprocess
-import tempfile
-import threading
 import time
 
 import harness
@@ -52,8 +50,7 @@ class Session:
             self._prefix = ["setpriv", f"--reuid={player.pw_uid}", f"--regid={player.pw_gid}",
                             "--clear-groups"]
         # Home and runtime directory in one, private to the player.
-        self.home = tempfile.mkdtemp(prefix="tanglepath-sway-")
-        os.chmod(self.home, 0o700)
+        self.home = harness.private_folder("tanglepath-sway-")
         config = os.path.join(self.home, "config")
         with open(config, "w") as f:
             f.write("xwayland disable\n")
@@ -92,11 +89,7 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self._processes):
-            harness._kill_group(process)
-            for stream in (process.stdin, process.stdout, process.stderr):
-                if stream is not None:
-                    stream.close()
+        harness.stop_processes(self._processes)
         self._processes = []
         if self.home is not None:
             shutil.rmtree(self.home, ignore_errors=True)
@@ -150,15 +143,7 @@ class Session:
     def start(self, args, cwd, env=None):
         """Starts a program as the player, in a session with no X display, as a Wayland
         desktop without Xwayland has; its stderr is collected."""
-        process = self._spawn(args, env, cwd=cwd, stderr=subprocess.PIPE)
-        process.errors = []
-
-        def read():
-            for line in process.stderr:
-                process.errors.append(line.decode(errors="replace").rstrip("\n"))
-
-        threading.Thread(target=read, daemon=True).start()
-        return process
+        return harness.collect_errors(self._spawn(args, env, cwd=cwd, stderr=subprocess.PIPE))
 
     # Windows.
 

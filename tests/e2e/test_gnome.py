@@ -13,16 +13,8 @@ import harness
 class GnomeCase(desktop_scenario.Scenario, unittest.TestCase):
     XWAYLAND = False
 
-    def setUp(self):
-        self.session = gnome.Session(xwayland=self.XWAYLAND).__enter__()
-        self.addCleanup(self.stop_session)
-        self.workdir = os.path.join(self.session.home, "work")
-        os.mkdir(self.workdir)
-        self.write_table()
-
-    def stop_session(self):
-        self.session.__exit__(None, None, None)
-        self.assertEqual(self.session.left_behind, [], "processes left behind")
+    def make_session(self):
+        return gnome.Session(xwayland=self.XWAYLAND)
 
 
 class GnomeWayland(GnomeCase):

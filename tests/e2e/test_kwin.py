@@ -1,7 +1,6 @@
 """The real game on KDE's KWin, headless: on its native Wayland, through its Xwayland, and
 kwin_x11 on an Xvfb."""
 
-import os
 import unittest
 
 import desktop_scenario
@@ -14,17 +13,6 @@ class KwinCase(desktop_scenario.Scenario):
 
     def make_session(self):
         return kwin.Session(xwayland=self.XWAYLAND)
-
-    def setUp(self):
-        self.session = self.make_session().__enter__()
-        self.addCleanup(self.stop_session)
-        self.workdir = os.path.join(self.session.home, "work")
-        os.mkdir(self.workdir)
-        self.write_table()
-
-    def stop_session(self):
-        self.session.__exit__(None, None, None)
-        self.assertEqual(self.session.left_behind, [], "processes left behind")
 
     def test_the_game_on_kwin(self):
         game = self.session.start([harness.binary("TANGLEPATH_BINARY")], self.workdir)

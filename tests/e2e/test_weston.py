@@ -10,7 +10,7 @@ import unittest
 
 import harness
 import score_table
-from game_screen import NEW_POINT, Sprite, load_bmp
+from game_screen import NEW_POINT, Sprite, find_window, load_bmp
 
 OUTPUT = (1024, 768)  # Weston's output, drawn at the top left of the X screen
 NEW = (527, 248)  # the New button's top-left pixel, client coordinates
@@ -45,18 +45,8 @@ class Weston(harness.E2ETestCase):
 
     @staticmethod
     def main_window(image):
-        """The main window's top-left corner on the screen, found by the middle row of its New
-        button; None while it does not show."""
-        rows = load_bmp("NEW1")
-        middle = len(rows) // 2
-        wanted = b"".join(bytes(pixel) for pixel in rows[middle][5:-5])
-        found = image.rgb.find(wanted)
-        while found >= 0 and found % 3 != 0:
-            found = image.rgb.find(wanted, found + 1)
-        if found < 0:
-            return None
-        x, y = found // 3 % image.width, found // 3 // image.width
-        return x - 5 - NEW[0], y - middle - NEW[1]
+        """The main window's top-left corner on the screen; None while it does not show."""
+        return find_window(image, "NEW1", NEW)
 
     def test_shows_its_pictures_is_steered_and_writes_the_table(self):
         # The steered snake reaches the wall soon, perhaps after a food.
