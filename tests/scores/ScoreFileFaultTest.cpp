@@ -478,25 +478,7 @@ TEST(SaveCrashTest, AKillAtAnyMomentLeavesOneWholeTable) {
         TempDir dir;
         const std::string path = dir.File("hsco.dat");
         WriteFile(path, TableBytes(old));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            StoppingCalls calls(c.At, ready[1]);
-            std::ostringstream errors;
-            SaveHiScores(fresh, path.c_str(), errors, calls);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char got = 0;
-        EXPECT_EQ(::read(ready[0], &got, 1), 1) << "the child reached its kill point";
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        KillASave(path, fresh, c.At);
 
         HiScoreTable loaded{};
         LoadHiScores(loaded, path.c_str());
