@@ -6,6 +6,7 @@
  *   key NAME...        presses and releases keys: Escape, Left, Up, Right, Down */
 
 #include "fake-input-client.h"
+#include "input_commands.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,13 +25,7 @@ static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, co
     }
 }
 
-static void OnGlobalRemove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener kRegistry = {OnGlobal, OnGlobalRemove};
+static const struct wl_registry_listener kRegistry = {OnGlobal, IgnoreGlobalRemove};
 
 /* Evdev key codes of the keys the tests press. */
 static const struct {
@@ -67,6 +62,17 @@ static int Click(const char* args) {
     return 1;
 }
 
+static int Do(char* line, char* args, void* data) {
+    (void)data;
+    if (strncmp(line, "click ", 6) == 0) {
+        return Click(args);
+    }
+    if (strncmp(line, "key ", 4) == 0) {
+        return Keys(args);
+    }
+    return 0;
+}
+
 int main(void) {
     struct wl_display* display = wl_display_connect(NULL);
     if (display == NULL) {
@@ -81,26 +87,8 @@ int main(void) {
         return 1;
     }
     org_kde_kwin_fake_input_authenticate(input, "Tanglepath tests", "to play the game");
-    wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
-
-    char line[1024];
-    while (fgets(line, sizeof line, stdin) != NULL) {
-        line[strcspn(line, "\n")] = '\0';
-        int done = 0;
-        if (strncmp(line, "click ", 6) == 0) {
-            done = Click(line + 6);
-        } else if (strncmp(line, "key ", 4) == 0) {
-            done = Keys(line + 4);
-        }
-        if (!done) {
-            fprintf(stderr, "e2e_kwin_input: cannot do: %s\n", line);
-            return 1;
-        }
-        wl_display_roundtrip(display);
-        printf("ok\n");
-        fflush(stdout);
+    if (ServeCommands(display, "e2e_kwin_input", Do, NULL) != 0) {
+        return 1;
     }
     org_kde_kwin_fake_input_destroy(input);
     wl_registry_destroy(registry);

@@ -12,6 +12,7 @@
  * is not always delivered. */
 
 #define _GNU_SOURCE
+#include "input_commands.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "virtual-pointer-unstable-v1-client.h"
 
@@ -50,13 +51,7 @@ static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, co
     }
 }
 
-static void OnGlobalRemove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener kRegistry = {OnGlobal, OnGlobalRemove};
+static const struct wl_registry_listener kRegistry = {OnGlobal, IgnoreGlobalRemove};
 
 static uint32_t NowMs(void) {
     struct timespec now;
@@ -176,6 +171,26 @@ static int Text(const char* text) {
     return 1;
 }
 
+struct Pointer {
+    struct zwlr_virtual_pointer_v1* Pointer;
+    uint32_t Width;
+    uint32_t Height;
+};
+
+static int Do(char* line, char* args, void* data) {
+    const struct Pointer* pointer = data;
+    if (strncmp(line, "click ", 6) == 0) {
+        return Click(pointer->Pointer, args, pointer->Width, pointer->Height);
+    }
+    if (keyboard != NULL && strncmp(line, "key ", 4) == 0) {
+        return Keys(args);
+    }
+    if (keyboard != NULL && strncmp(line, "text ", 5) == 0) {
+        return Text(args);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const int withKeyboard = argc == 3;
     if (argc != 3 && !(argc == 4 && strcmp(argv[3], "--no-keyboard") == 0)) {
@@ -203,30 +218,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "e2e_wayland_input: no keymap\n");
         return 1;
     }
-    wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
-
-    char line[1024];
-    while (fgets(line, sizeof line, stdin) != NULL) {
-        line[strcspn(line, "\n")] = '\0';
-        char* args = strchr(line, ' ');
-        args = args != NULL ? args + 1 : line + strlen(line);
-        int done = 0;
-        if (strncmp(line, "click ", 6) == 0) {
-            done = Click(pointer, args, width, height);
-        } else if (keyboard != NULL && strncmp(line, "key ", 4) == 0) {
-            done = Keys(args);
-        } else if (keyboard != NULL && strncmp(line, "text ", 5) == 0) {
-            done = Text(args);
-        }
-        if (!done) {
-            fprintf(stderr, "e2e_wayland_input: cannot do: %s\n", line);
-            return 1;
-        }
-        wl_display_roundtrip(display);
-        printf("ok\n");
-        fflush(stdout);
+    struct Pointer served = {pointer, width, height};
+    if (ServeCommands(display, "e2e_wayland_input", Do, &served) != 0) {
+        return 1;
     }
     if (keyboard != NULL) {
         zwp_virtual_keyboard_v1_destroy(keyboard);
