@@ -3,6 +3,7 @@ from the build under test into a folder of the test's."""
 
 import os
 import subprocess
+import tempfile
 
 BUILD = os.environ.get("TANGLEPATH_BUILD_DIR", "")
 CPACK = os.environ.get("TANGLEPATH_CPACK", "cpack")
@@ -22,3 +23,23 @@ def make(folder):
     if result.returncode != 0 or not all(os.path.isfile(path) for path in made):
         raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
     return made
+
+
+class MadeOnce:
+    """Put before a test case class: the zip and the installer (cls.zip, cls.installer), made
+    once for the class in a folder of their own, removed with it."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls._folder = tempfile.TemporaryDirectory(prefix="tanglepath-windows-")
+        try:
+            cls.zip, cls.installer = make(cls._folder.name)
+        except BaseException:
+            cls._folder.cleanup()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._folder.cleanup()
+        super().tearDownClass()

@@ -16,20 +16,7 @@ EXE = os.environ.get("TANGLEPATH_BINARY", "")
 WINDOWS_FILES = {"tanglepath.exe", "README.txt", "LICENSE.txt", "OFL.txt"}
 
 
-class Downloads(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls._folder = tempfile.TemporaryDirectory(prefix="tanglepath-windows-")
-        try:
-            cls.zip, cls.installer = downloads.make(cls._folder.name)
-        except BaseException:
-            cls._folder.cleanup()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._folder.cleanup()
-
+class Downloads(downloads.MadeOnce, unittest.TestCase):
     def test_the_zip_holds_one_folder_with_the_game_its_readme_and_licences(self):
         with zipfile.ZipFile(self.zip) as archive:
             names = {info.filename for info in archive.infolist() if not info.is_dir()}

@@ -268,24 +268,11 @@ class WindowsOnly(UnderWine, harness.E2ETestCase):
 
 
 
-class Downloads(UnderWine, harness.E2ETestCase):
+class Downloads(downloads.MadeOnce, UnderWine, harness.E2ETestCase):
     """The zip and the installer of a Windows player's download, unpacked, installed, played and
     removed again in the ring's prefix."""
 
     UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tanglepath"
-
-    @classmethod
-    def setUpClass(cls):
-        cls._folder = tempfile.TemporaryDirectory(prefix="tanglepath-windows-")
-        try:
-            cls.zip, cls.installer = downloads.make(cls._folder.name)
-        except BaseException:
-            cls._folder.cleanup()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._folder.cleanup()
 
     def wine(self, *args, check=True):
         result = subprocess.run(["wine"] + list(args),
@@ -397,10 +384,6 @@ class Downloads(UnderWine, harness.E2ETestCase):
             self.assertEqual(f.read(), saved)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class XInputPads(UnderWine, harness.E2ETestCase):
     """A copy of the game beside a test-only xinput1_4.dll whose pads the test scripts
     (xinput_stub.c says what that covers and what it does not)."""
@@ -494,3 +477,7 @@ class XInputPads(UnderWine, harness.E2ETestCase):
         self.display.key("Escape")
         self.assertEqual(program.wait(), 0)
         self.assertTrue(score_table.saved_again(table), "the table written")
+
+
+if __name__ == "__main__":
+    unittest.main()
