@@ -204,7 +204,9 @@ class Desktop(harness.E2ETestCase):
             self.display.run("xdotool", "mousemove", str(x + creep), str(y + creep))
         self.display.run("xdotool", "mousemove", str(x + dx), str(y + dy), "mouseup", "1")
         self.display._last_click = time.monotonic()
-        # The move ends when the manager has taken the release and let go of the pointer.
+        # The move ends when the manager has taken the release and let go of the pointer: a
+        # wait of its own, whatever the creep took.
+        deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
         while desktops.pointer_grabbed(self.display):
             if time.monotonic() > deadline:
                 self.fail("the window manager still holds the pointer after the drag")
