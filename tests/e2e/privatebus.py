@@ -253,7 +253,28 @@ class Connection:
         fields = dict(reader.read("a(yv)"))
         count = fields.get(9, 0)
         fds, self._fds = self._fds[:count], self._fds[count:]
-        return fixed[1], fields, _Reader(rest[header_length - 16:], fds)
+        serial, = struct.unpack_from("<I", fixed, 8)
+        return fixed[1], fixed[2], serial, fields, _Reader(rest[header_length - 16:], fds)
+
+    def _send(self, kind, fields, body, handles=(), flags=0):
+        self.serial += 1
+        header = _Writer()
+        header.data += struct.pack("<cBBBII", b"l", kind, flags, 1, len(body.data), self.serial)
+        header.write("a(yv)", fields)
+        header.pad(8)
+        ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", handles))] \
+            if handles else []
+        self.socket.sendmsg([bytes(header.data + body.data)], ancillary)
+        return self.serial
+
+    def _refuse(self, serial, fields):
+        """Answers a call made to a name the test owns, which it serves nothing under: left
+        unanswered, the caller would wait out its own timeout, and a shell waits blocked."""
+        body = _Writer()
+        body.write("s", "the test serves nothing here")
+        self._send(3, [(4, Variant("s", "org.freedesktop.DBus.Error.UnknownMethod")),
+                       (5, Variant("u", serial)), (6, Variant("s", fields[7])),
+                       (8, Variant("g", "s"))], body)
 
     def call(self, destination, path, interface, method, signature="", args=(), fds=(),
              timeout=harness.DEFAULT_TIMEOUT):
@@ -265,7 +286,6 @@ class Connection:
             self.socket.settimeout(harness.DEFAULT_TIMEOUT)
 
     def _call(self, destination, path, interface, method, signature, args, fds):
-        self.serial += 1
         body = _Writer()
         for kind, value in zip(_split(signature), args):
             body.write(kind, value)
@@ -278,20 +298,15 @@ class Connection:
         handles = body.fds + list(fds)
         if handles:
             fields.append((9, Variant("u", len(handles))))
-        header = _Writer()
-        header.data += struct.pack("<cBBBII", b"l", 1, 0, 1, len(body.data), self.serial)
-        header.write("a(yv)", fields)
-        header.pad(8)
-        message = bytes(header.data + body.data)
-        ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", handles))] \
-            if handles else []
-        self.socket.sendmsg([message], ancillary)
+        ours = self._send(1, fields, body, handles)
         while True:
-            kind, fields, reader = self._message()
-            if fields.get(5) != self.serial or kind not in (2, 3):
+            kind, flags, serial, fields, reader = self._message()
+            if kind == 1 and not flags & 1 and 7 in fields:
+                self._refuse(serial, fields)
+            if fields.get(5) != ours or kind not in (2, 3):
                 for fd in reader.fds:
                     os.close(fd)
-                continue  # a signal, or a reply to no call of ours
+                continue  # a signal, a call to us, or a reply to no call of ours
             values = reader.values(fields.get(8, ""))
             if kind == 3:
                 raise Error(fields.get(4), values[0] if values else "")
