@@ -16,6 +16,7 @@ Every test case gets its own Xvfb on a free display and a fresh working director
 process it starts is killed when the test ends, whether it passed or not.
 """
 
+import atexit
 import os
 import re
 import select
@@ -39,6 +40,44 @@ DEFAULT_TIMEOUT = 10.0
 
 # The layer counts a second press within 500 ms as a double click; keep test clicks apart.
 CLICK_SPACING = 0.6
+
+
+def _children():
+    """This process's living children, from /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] != "Z" and int(fields[1]) == os.getpid():
+            found.append(int(entry))
+    return found
+
+
+def _stop_children():
+    """Kills every process this one started that still runs, with the session it leads: the
+    servers, desktops and games of a run stopped before its tests could end them."""
+    for pid in _children():
+        for kill in (os.killpg, os.kill):
+            try:
+                kill(pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+
+
+def _interrupted(signum, frame):
+    raise KeyboardInterrupt(f"stopped by signal {signum}")
+
+
+# A run stopped from outside (a timeout's SIGTERM, a closed terminal) unwinds as an interrupt,
+# and on the way out nothing it started is left running.
+atexit.register(_stop_children)
+for _signal in (signal.SIGTERM, signal.SIGHUP):
+    signal.signal(_signal, _interrupted)
 
 
 def binary(variable):
