@@ -9,23 +9,14 @@ namespace scores {
 
 namespace {
 
-// Also the name of the database the page opens early (index.html).
+// Also the name of the database the page opens early (index.html, BrowserStorage.js).
 constexpr const char* kStorageDirectory = "/tanglepath";
 
 // The JavaScript below goes through the C++ preprocessor and the formatter: no => or ===.
 
+// The page starts loading the same folder before the program runs (BrowserStorage.js).
 EM_ASYNC_JS(int, MountAndLoad, (const char* directory), {
-    const path = UTF8ToString(directory);
-    try {
-        FS.mkdir(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (error) {
-        return 0;
-    }
-    return await new Promise(function(resolve) {
-        FS.syncfs(
-            true, function(error) { resolve(error ? 0 : 1); });
-    });
+    return await TanglepathStorage.load(UTF8ToString(directory)) ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, Store, (), {
