@@ -27,7 +27,7 @@ bool Hides(const Control& control, const Rect& area) {
 
 Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
     : app_(app), caption_(std::move(caption)), scale_(std::clamp(app.Scale, 1, kMaxScale)),
-      frame_(clientWidth, clientHeight), shown_(clientWidth, clientHeight) {
+      frame_(clientWidth, clientHeight) {
     dirty_.Reset(clientWidth, clientHeight);
     app_.RegisterForm(this);
     const bool isMain = app_.MainForm() == this;
@@ -153,6 +153,8 @@ void Form::Repaint() {
     dirty_.Rects(repaintAreas_);
     dirty_.Clear();
     damage_.clear();
+    // Nothing presented yet: there is nothing to compare with.
+    presentAll_ = presentAll_ || shown_.Empty();
     for (const Rect& area : repaintAreas_) {
         Compose(area);
         if (!presentAll_) {
