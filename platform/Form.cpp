@@ -27,7 +27,7 @@ bool Hides(const Control& control, const Rect& area) {
 
 Form::Form(Application& app, std::string caption, int clientWidth, int clientHeight)
     : app_(app), caption_(std::move(caption)), scale_(std::clamp(app.Scale, 1, kMaxScale)),
-      frame_(clientWidth, clientHeight) {
+      clientWidth_(std::max(clientWidth, 0)), clientHeight_(std::max(clientHeight, 0)) {
     dirty_.Reset(clientWidth, clientHeight);
     app_.RegisterForm(this);
     const bool isMain = app_.MainForm() == this;
@@ -150,6 +150,9 @@ void Form::Repaint() {
     if (dirty_.Empty()) {
         return;
     }
+    if (frame_.Empty()) {
+        frame_ = Bitmap(clientWidth_, clientHeight_);
+    }
     dirty_.Rects(repaintAreas_);
     dirty_.Clear();
     damage_.clear();
@@ -164,20 +167,21 @@ void Form::Repaint() {
     // Many scattered changes (a new game, the banner) go as one area: each area costs the
     // window system a request of its own.
     constexpr std::size_t kMostAreas = 32;
-    if (presentAll_ || damage_.size() > kMostAreas) {
-        const Rect whole{0, 0, ClientWidth(), ClientHeight()};
-        Rect bounds = presentAll_ ? whole : Rect{};
+    const bool whole = presentAll_;
+    if (whole || damage_.size() > kMostAreas) {
+        Rect bounds = whole ? Rect{0, 0, ClientWidth(), ClientHeight()} : Rect{};
         for (const Rect& area : damage_) {
             bounds = Union(bounds, area);
-        }
-        if (presentAll_) {
-            shown_ = frame_;
         }
         presentAll_ = false;
         damage_.assign(1, bounds);
     }
     if (!damage_.empty()) {
         app_.GetBackend().Present(handle_, frame_, damage_);
+    }
+    // Kept after the present, which the window shows sooner for it.
+    if (whole) {
+        shown_ = frame_;
     }
 }
 

@@ -30,10 +30,10 @@ public:
     Application& App() const { return app_; }
     WindowId Handle() const { return handle_; }
     const std::string& Caption() const { return caption_; }
-    int ClientWidth() const { return frame_.Width(); }
+    int ClientWidth() const { return clientWidth_; }
     // Window pixels per logical pixel, each way.
     int Scale() const { return scale_; }
-    int ClientHeight() const { return frame_.Height(); }
+    int ClientHeight() const { return clientHeight_; }
 
     Pixel Color = Rgb(0xF0, 0xF0, 0xF0);
     platform::Font Font;
@@ -106,6 +106,9 @@ private:
     WindowId handle_ = kNoWindow;
     void Compose(const Rect& area);
 
+    int clientWidth_;
+    int clientHeight_;
+    // The window's pixels, made at its first painting: only shown windows are painted.
     Bitmap frame_;
     TileRegion dirty_;
     // What the window shows: the frame as last presented, to present only what differs. Empty
