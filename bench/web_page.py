@@ -2,7 +2,7 @@
 run, both served by the page's own server (gzip copies where the browser takes them) to headless
 Chromium with a fresh profile each time.
 
-    python3 bench/web_page.py PAGE_DIR [--runs N]    the two figures for one page folder
+    python3 bench/web_page.py PAGE_DIR [--runs N]    the figures for one page folder
 
 The weight is every byte the page's own requests bring (what went over the wire: compressed
 where the server compressed), once the game shows and its loading is done; the service
@@ -10,6 +10,10 @@ worker's filling of its cache, after the page has loaded, is the worker's and no
 first frame is the time from the start of the navigation to the first picture the size of the
 main window that reaches a canvas (putImageData), the median of the runs, from visits of their
 own that do not watch the network (watching it slows the page).
+
+A third page shows the floor under the first frame: the trivial page, but drawing only once it
+has opened and read IndexedDB, where the game keeps its table and reads it before its window
+shows. On a fresh profile the browser's storage takes tens of milliseconds to open.
 """
 
 import argparse
@@ -20,6 +24,7 @@ import time
 
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web")
 TRIVIAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "trivial.html")
+STORAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "storage.html")
 
 # The same watch on every page: the first 600 x 450 picture put on a canvas.
 FIRST_FRAME = """(() => {
@@ -69,14 +74,17 @@ def measure(folder, runs, trivial_folder=None):
     trivial_name = os.path.basename(TRIVIAL)
     weight, _, files = load_once(browser, folder, "", weigh=True)
     trivial_weight = load_once(browser, trivial_folder, trivial_name, weigh=True, settle_s=0.2)[0]
-    page, trivial = [], []
+    storage_name = os.path.basename(STORAGE)
+    page, trivial, storage = [], [], []
     for _ in range(runs):
         page.append(load_once(browser, folder, ""))
         trivial.append(load_once(browser, trivial_folder, trivial_name))
+        storage.append(load_once(browser, os.path.dirname(STORAGE), storage_name))
     return {
         "weight": weight, "files": files, "trivial_weight": trivial_weight,
         "first": statistics.median(run[1] for run in page),
         "trivial_first": statistics.median(run[1] for run in trivial),
+        "storage_first": statistics.median(run[1] for run in storage),
     }
 
 
@@ -99,6 +107,12 @@ def rows(web_build, settings, Row, judged):
             f"{m['first']:.0f} ms", f"{m['trivial_first']:.0f} ms (a trivial canvas page)",
             f"{m['first'] / m['trivial_first']:.2f} x", f"at most {FIRST_FRAME_GOAL:g} x",
             judged(m["first"] <= FIRST_FRAME_GOAL * m["trivial_first"])),
+        Row("web: first frame of the trivial page after reading IndexedDB, fresh profile",
+            f"{m['storage_first']:.0f} ms", f"{m['trivial_first']:.0f} ms (a trivial canvas page)",
+            f"{m['storage_first'] / m['trivial_first']:.2f} x"),
+        Row("web: the game's first frame against that page", f"{m['first']:.0f} ms",
+            f"{m['storage_first']:.0f} ms (the trivial page after IndexedDB)",
+            f"{m['first'] / m['storage_first']:.2f} x"),
     ]
 
 
@@ -114,3 +128,6 @@ if __name__ == "__main__":
     print(f"page weight {result['weight']:,} bytes; trivial page {result['trivial_weight']:,}")
     print(f"first frame {result['first']:.0f} ms; trivial page {result['trivial_first']:.0f} ms"
           f" ({result['first'] / result['trivial_first']:.2f} x)")
+    print(f"trivial page after reading IndexedDB {result['storage_first']:.0f} ms"
+          f" ({result['storage_first'] / result['trivial_first']:.2f} x the trivial page's; the"
+          f" game's page {result['first'] / result['storage_first']:.2f} x this)")
