@@ -48,12 +48,15 @@ def web_dir():
 
 class Server:
     """A static file server for one folder, on a free port of 127.0.0.1. `hidden` names files
-    it answers 404 for, to imitate a broken deployment."""
+    it answers 404 for, to imitate a broken deployment; `types` maps file extensions to the
+    content types it sends instead of the page server's, as a plainer server would."""
 
-    def __init__(self, root, hidden=()):
+    def __init__(self, root, hidden=(), types=None):
         hidden = set(hidden)
 
         class Handler(serve_page.PageHandler):
+            extensions_map = {**serve_page.PageHandler.extensions_map, **(types or {})}
+
             def do_GET(self):
                 if self.path.split("?")[0].lstrip("/") in hidden:
                     self.send_error(404)
@@ -293,11 +296,12 @@ class Page:
     KEYS = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Escape": 27,
             "Enter": 13, "Backspace": 8}
 
-    def __init__(self, root, scale=1, hidden=(), before_load=None, device=None):
+    def __init__(self, root, scale=1, hidden=(), before_load=None, device=None, types=None):
         """`device` is (width, height, device scale, touch): a phone or another screen that
         DevTools emulates from the first load on."""
         self.root, self.scale, self.hidden, self.before_load = root, scale, hidden, before_load
         self.device = device
+        self.types = types
         self.server = self.browser = self.session = None
         self.console = []
         self.exceptions = []
@@ -319,7 +323,7 @@ class Page:
             self.call(f"{domain}.enable")
 
     def __enter__(self):
-        self.server = Server(self.root, self.hidden)
+        self.server = Server(self.root, self.hidden, self.types)
         try:
             self.browser = Browser(self.scale)
             self._open_tab()

@@ -60,10 +60,11 @@ class GameTestCase(unittest.TestCase):
     hidden = ()
     before_load = None
     device = None  # (width, height, device scale, touch) to emulate
+    types = None  # content types the server sends in place of its own, by file extension
 
     def setUp(self):
         self.page = browser.Page(self.page_folder(), self.scale, self.hidden, self.before_load,
-                                 self.device)
+                                 self.device, self.types)
         self.page.__enter__()
         self.addCleanup(self.page.__exit__, None, None, None)
 

@@ -125,6 +125,22 @@ class Page(GameTestCase):
         self.assertEqual(self.page.window("Tanglepath")["left"], moved["left"], "it stays put")
 
 
+class PlainServer(GameTestCase):
+    # A server that knows nothing of WebAssembly: browsers refuse to compile a stream of
+    # another type.
+    types = {".wasm": "application/octet-stream"}
+
+    def test_the_program_is_compiled_from_its_bytes_and_the_game_runs(self):
+        self.start_game()
+        first = self.wait_head(lambda head: True, "the snake's head")
+        self.wait_head(lambda head: head[0] > first[0], "a tick to move the head")
+        # What the page had to work around: a stream of that type does not compile.
+        refused = self.page.evaluate(
+            "WebAssembly.compileStreaming(fetch('tanglepath.wasm')).then(() => 'compiled',"
+            " (error) => error.name)", await_promise=True)
+        self.assertEqual(refused, "TypeError")
+
+
 class HighDensityPage(GameTestCase):
     scale = 2
 
