@@ -107,7 +107,7 @@ def rows(web_build, settings, Row, judged):
             f"{m['first']:.0f} ms", f"{m['trivial_first']:.0f} ms (a trivial canvas page)",
             f"{m['first'] / m['trivial_first']:.2f} x", f"at most {FIRST_FRAME_GOAL:g} x",
             judged(m["first"] <= FIRST_FRAME_GOAL * m["trivial_first"])),
-        Row("web: first frame of the trivial page after reading IndexedDB, fresh profile",
+        Row("web: trivial page after reading IndexedDB, fresh profile",
             f"{m['storage_first']:.0f} ms", f"{m['trivial_first']:.0f} ms (a trivial canvas page)",
             f"{m['storage_first'] / m['trivial_first']:.2f} x"),
         Row("web: the game's first frame against that page", f"{m['first']:.0f} ms",
