@@ -24,6 +24,32 @@ SOCKET = "tanglepath-gnome"
 # The shell lets callers that own one of these names take screenshots and list windows.
 SCREENSHOT_NAME = "org.gnome.Screenshot"
 INTROSPECT_NAME = "org.freedesktop.impl.portal.desktop.gnome"
+# A shell outside a systemd unit, or in one while IBus has none, starts ibus-daemon itself: it
+# forks and runs JavaScript in the child before the exec, and waits for the exec. Under load
+# the child can block for good on a lock another thread of the shell held at the fork, and the
+# shell answers nothing. So the shell is told it runs in a unit (tests/e2e/shell_unit.c), and
+# the test's connection stands in for the user's systemd, as in a GNOME session: IBus has a
+# unit, and the units the shell starts and stops (the X11 services when Xwayland starts) are
+# done at once.
+SYSTEMD_NAME = "org.freedesktop.systemd1"
+SYSTEMD_PATH = "/org/freedesktop/systemd1"
+SYSTEMD_MANAGER = "org.freedesktop.systemd1.Manager"
+IBUS_UNIT = "org.freedesktop.IBus.session.GNOME.service"
+
+
+def stand_in_for_systemd(connection):
+    jobs = iter(range(1, 1 << 31))
+
+    def job_done(args):
+        number = next(jobs)
+        job = f"{SYSTEMD_PATH}/job/{number}"
+        return ("o", (job,), [(SYSTEMD_PATH, SYSTEMD_MANAGER, "JobRemoved", "uoss",
+                               (number, job, args[0], "done"))])
+
+    connection.handlers[(SYSTEMD_MANAGER, "GetUnit")] = (
+        lambda args: ("o", (f"{SYSTEMD_PATH}/unit/ibus",)) if args == (IBUS_UNIT,) else None)
+    connection.handlers[(SYSTEMD_MANAGER, "StartUnit")] = job_done
+    connection.handlers[(SYSTEMD_MANAGER, "StopUnit")] = job_done
 # How long the shell may take to start, up to its overview and its answers about it: on a
 # loaded machine that took longer than the usual wait.
 SHELL_START = 3 * harness.DEFAULT_TIMEOUT
@@ -68,6 +94,8 @@ class Session:
             # Owned before the shell starts, which reads who owns them then.
             self.bus.own(SCREENSHOT_NAME)
             self.bus.own(INTROSPECT_NAME)
+            stand_in_for_systemd(self.bus.connection)
+            self.bus.own(SYSTEMD_NAME)
             # The screen cast that carries the remote desktop's pointer needs a PipeWire.
             pipewire = self._spawn(["pipewire"])
             deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
@@ -78,7 +106,8 @@ class Session:
             self.shell = self._spawn(
                 ["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
                  f"{harness.SCREEN_WIDTH}x{harness.SCREEN_HEIGHT}", "--wayland-display", SOCKET]
-                + ([] if self.xwayland else ["--no-x11"]))
+                + ([] if self.xwayland else ["--no-x11"]),
+                {"LD_PRELOAD": harness.binary("TANGLEPATH_E2E_SHELL_UNIT")})
             for name in ("org.gnome.Shell", "org.gnome.Mutter.RemoteDesktop",
                          "org.gnome.Shell.Screenshot", "org.gnome.Shell.Introspect"):
                 self.bus.wait_for_name(name, self.shell, timeout=SHELL_START)

@@ -189,6 +189,13 @@ class _Reader:
         return tuple(self.read(kind) for kind in _split(signature))
 
 
+def _body(signature, values):
+    body = _Writer()
+    for kind, value in zip(_split(signature), values):
+        body.write(kind, value)
+    return body
+
+
 class Connection:
     """One connection to a bus: method calls and their replies; signals are passed over."""
 
@@ -200,6 +207,11 @@ class Connection:
         self._buffer = b""
         self._fds = []
         self.serial = 0
+        # (interface, method) -> handler(args) giving (signature, values) and optionally the
+        # signals to send after the reply, as (path, interface, name, signature, values); or
+        # None to refuse. Calls to the connection are answered while it waits for its own
+        # replies.
+        self.handlers = {}
         self.socket.sendall(b"\0AUTH EXTERNAL " + str(os.getuid()).encode().hex().encode() +
                             b"\r\n")
         if not self._line().startswith(b"OK "):
@@ -267,6 +279,19 @@ class Connection:
         self.socket.sendmsg([bytes(header.data + body.data)], ancillary)
         return self.serial
 
+    def _answer(self, serial, fields, reader):
+        handler = self.handlers.get((fields.get(2), fields.get(3)))
+        answer = handler(reader.values(fields.get(8, ""))) if handler else None
+        if answer is None:
+            self._refuse(serial, fields)
+            return
+        signature, values, *after = answer
+        self._send(2, [(5, Variant("u", serial)), (6, Variant("s", fields[7])),
+                       (8, Variant("g", signature))], _body(signature, values))
+        for path, interface, name, kind, items in (after[0] if after else ()):
+            self._send(4, [(1, Variant("o", path)), (2, Variant("s", interface)),
+                           (3, Variant("s", name)), (8, Variant("g", kind))], _body(kind, items))
+
     def _refuse(self, serial, fields):
         """Answers a call made to a name the test owns, which it serves nothing under: left
         unanswered, the caller would wait out its own timeout, and a shell waits blocked."""
@@ -302,7 +327,7 @@ class Connection:
         while True:
             kind, flags, serial, fields, reader = self._message()
             if kind == 1 and not flags & 1 and 7 in fields:
-                self._refuse(serial, fields)
+                self._answer(serial, fields, reader)
             if fields.get(5) != ours or kind not in (2, 3):
                 for fd in reader.fds:
                     os.close(fd)
