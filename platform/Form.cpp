@@ -156,8 +156,6 @@ void Form::Repaint() {
     dirty_.Rects(repaintAreas_);
     dirty_.Clear();
     damage_.clear();
-    // Nothing presented yet: there is nothing to compare with.
-    presentAll_ = presentAll_ || shown_.Empty();
     for (const Rect& area : repaintAreas_) {
         Compose(area);
         if (!presentAll_) {

@@ -112,7 +112,8 @@ private:
     Bitmap frame_;
     TileRegion dirty_;
     // What the window shows: the frame as last presented, to present only what differs. Empty
-    // until the first present, which takes the whole frame: a window never shown costs no copy.
+    // until the first present, which always takes the whole frame (presentAll_ starts true): a
+    // window never shown costs no copy.
     Bitmap shown_;
     // The next present takes the whole frame: the window is shown anew, and a backend may
     // have dropped its pixels meanwhile.
