@@ -295,11 +295,9 @@ class Connection:
     def _refuse(self, serial, fields):
         """Answers a call made to a name the test owns, which it serves nothing under: left
         unanswered, the caller would wait out its own timeout, and a shell waits blocked."""
-        body = _Writer()
-        body.write("s", "the test serves nothing here")
         self._send(3, [(4, Variant("s", "org.freedesktop.DBus.Error.UnknownMethod")),
                        (5, Variant("u", serial)), (6, Variant("s", fields[7])),
-                       (8, Variant("g", "s"))], body)
+                       (8, Variant("g", "s"))], _body("s", ("the test serves nothing here",)))
 
     def call(self, destination, path, interface, method, signature="", args=(), fds=(),
              timeout=harness.DEFAULT_TIMEOUT):
@@ -311,9 +309,7 @@ class Connection:
             self.socket.settimeout(harness.DEFAULT_TIMEOUT)
 
     def _call(self, destination, path, interface, method, signature, args, fds):
-        body = _Writer()
-        for kind, value in zip(_split(signature), args):
-            body.write(kind, value)
+        body = _body(signature, args)
         fields = [(1, Variant("o", path)), (3, Variant("s", method)),
                   (6, Variant("s", destination))]
         if interface:
