@@ -18,16 +18,15 @@ import os
 import queue
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
 import threading
 import sys
 import time
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402  (its Image: pixels, counts, PNG output)
+import png  # noqa: E402  (PNG reading)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import serve_page  # noqa: E402  (the page's own server: gzip copies where the browser takes them)
 
@@ -240,48 +239,13 @@ class Image(harness.Image):
 
     @classmethod
     def from_png(cls, data):
-        if data[:8] != b"\x89PNG\r\n\x1a\n":
-            raise ValueError("not a PNG")
-        pos, idat, header = 8, b"", None
-        while pos < len(data):
-            length, kind = struct.unpack_from(">I4s", data, pos)
-            body = data[pos + 8:pos + 8 + length]
-            pos += 12 + length
-            if kind == b"IHDR":
-                header = struct.unpack(">IIBBBBB", body)
-            elif kind == b"IDAT":
-                idat += body
-        width, height, depth, colour, _, _, interlace = header
-        channels = {2: 3, 6: 4}.get(colour)
-        if depth != 8 or channels is None or interlace:
-            raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}")
-        raw = zlib.decompress(idat)
-        stride = width * channels
-        out = bytearray()
-        previous = bytearray(stride)
-        for y in range(height):
-            kind = raw[y * (stride + 1)]
-            row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-            for i in range(stride):
-                a = row[i - channels] if i >= channels else 0
-                b = previous[i]
-                c = previous[i - channels] if i >= channels else 0
-                if kind == 1:
-                    row[i] = (row[i] + a) & 0xFF
-                elif kind == 2:
-                    row[i] = (row[i] + b) & 0xFF
-                elif kind == 3:
-                    row[i] = (row[i] + (a + b) // 2) & 0xFF
-                elif kind == 4:
-                    p = a + b - c
-                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                    row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-            previous = row
-            if channels == 4:
-                out += bytes(v for i, v in enumerate(row) if i % 4 != 3)
-            else:
-                out += row
-        return cls(width, height, bytes(out))
+        width, height, channels, pixels = png.decode(data)
+        if channels == 4:
+            rgb = bytearray(width * height * 3)
+            for channel in range(3):
+                rgb[channel::3] = pixels[channel::4]
+            pixels = bytes(rgb)
+        return cls(width, height, pixels)
 
     def crop(self, left, top, width, height):
         rows = [self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left +
